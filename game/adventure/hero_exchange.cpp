@@ -64,10 +64,6 @@ constexpr int kDollX[hero::kDollSlots] = {174, 233, 174, 48, 227, 174, 96, 275, 
 constexpr int kDollY[hero::kDollSlots] = {180, 392, 230, 219, 334, 281, 219, 334, 445,
                                           293, 343, 394, 445, 180, 180, 226, 272, 461};
 
-std::string line(int index) {
-  return index >= 0 && index < 33 && gHeroScreenText[index] ? gHeroScreenText[index] : "";
-}
-
 bool validSlot(int slot) { return slot >= 0 && slot < armyGroup::kSlots; }
 bool validSide(int side) { return side == 0 || side == 1; }
 
@@ -612,12 +608,12 @@ std::string swapManager::StatusText(int id) const {
     const int k = id >= kSwapCentreSkill ? id - kSwapCentreSkill
                   : id >= kSwapSecondSkillText ? id - kSwapSecondSkillText
                                                : id - kSwapFirstSkillText;
-    return FormatString(line(kLinePrimarySkill).c_str(), gPrimarySkillNames[k] ? gPrimarySkillNames[k] : "");
+    return FormatString(HeroScreenLine(kLinePrimarySkill).c_str(), gPrimarySkillNames[k] ? gPrimarySkillNames[k] : "");
   }
   if (id >= kSwapFirstArmy && id < kSwapFirstArmy + 14) {
     const hero* h = heroAt(sideOf(id, kSwapFirstArmy, 7));
     const int type = h ? h->army.type[(id - kSwapFirstArmy) % 7] : -1;
-    return type < 0 ? std::string() : FormatString(line(kLinePrimarySkill).c_str(), CreatureNameOrEmpty(type, true));
+    return type < 0 ? std::string() : FormatString(HeroScreenLine(kLinePrimarySkill).c_str(), CreatureNameOrEmpty(type, true));
   }
   if (id >= kSwapFirstDoll && id < kSwapFirstDoll + 36) {
     const hero* h = heroAt(sideOf(id, kSwapFirstDoll, 18));
@@ -638,30 +634,30 @@ std::string swapManager::StatusText(int id) const {
     const int level = std::clamp<int>(h->skillLevel[skill], 1, 3);
     const char* levelName = gSkillLevelNames[level - 1] ? gSkillLevelNames[level - 1] : "";
     const char* name = SecondarySkillName(skill);
-    return FormatString(line(kLineSkill).c_str(), levelName, name ? name : "");
+    return FormatString(HeroScreenLine(kLineSkill).c_str(), levelName, name ? name : "");
   }
   const hero* h = heroAt((id & 1) ? 0 : 1);
   switch (id) {
     case kSwapFirstQuestLog:
-    case kSwapFirstQuestLog + 1: return line(kLineQuestLog);
+    case kSwapFirstQuestLog + 1: return HeroScreenLine(kLineQuestLog);
     case kSwapFirstSplit:
-    case kSwapFirstSplit + 1: return FormatString(line(kLineSplit).c_str(), GeneralTextOrEmpty(kTextCreatures).c_str());
+    case kSwapFirstSplit + 1: return FormatString(HeroScreenLine(kLineSplit).c_str(), GeneralTextOrEmpty(kTextCreatures).c_str());
     case kSwapFirstSpecialty:
-    case kSwapFirstSpecialty + 1: return line(kLineEmptyOrSpecialty);
+    case kSwapFirstSpecialty + 1: return HeroScreenLine(kLineEmptyOrSpecialty);
     case kSwapFirstMorale:
     case kSwapFirstMorale + 1: {
       const int value = h ? h->GetMorale(nullptr, false, true) : 0;
-      return line(kLineMoraleGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
+      return HeroScreenLine(kLineMoraleGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
     }
     case kSwapFirstLuck:
     case kSwapFirstLuck + 1: {
       const int value = h ? h->GetLuck(nullptr, false, true) : 0;
-      return line(kLineLuckGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
+      return HeroScreenLine(kLineLuckGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
     }
     case kSwapFirstExperienceIcon:
-    case kSwapFirstExperienceIcon + 1: return line(kLineExperience);
+    case kSwapFirstExperienceIcon + 1: return HeroScreenLine(kLineExperience);
     case kSwapFirstSpellPointsIcon:
-    case kSwapFirstSpellPointsIcon + 1: return line(kLineSpellPoints);
+    case kSwapFirstSpellPointsIcon + 1: return HeroScreenLine(kLineSpellPoints);
     default: return {};
   }
 }
@@ -791,7 +787,7 @@ int swapManager::Main(uiEvent* event) {
                         info);
       SendHeroUpdate();
     } else if (info && (id == kSwapFirstSplit || id == kSwapFirstSplit + 1)) {
-      ShowRequester(line(kLineSplitHelp).c_str(), kRequesterPopup);
+      ShowRequester(HeroScreenLine(kLineSplitHelp).c_str(), kRequesterPopup);
     } else {
       PressItem(id, info);
     }

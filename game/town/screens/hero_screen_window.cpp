@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 THeroScreenWindow* gHeroScreenWindow = nullptr;
@@ -64,10 +65,6 @@ constexpr int kQuickViewX = 420, kQuickViewY = 370;
 constexpr int kListY = 87, kListStep = 54;
 constexpr int kCreatureViewX = (800 - 298) / 2, kCreatureViewY = (600 - 311) / 2;
 constexpr int kNoOwnerCrest = 8;
-
-std::string line(int index) {
-  return index >= 0 && index < 33 && gHeroScreenText[index] ? gHeroScreenText[index] : "";
-}
 
 bool currentPlayerIsLocalHuman() { return gGame && gGame->IsLocalHumanPlayer(gCurrentPlayerIndex); }
 
@@ -118,6 +115,11 @@ W* inert(W* w) {
 }
 
 }  // namespace
+
+std::string HeroScreenLine(int index) {
+  const int lines = static_cast<int>(std::size(gHeroScreenText));
+  return index >= 0 && index < lines && gHeroScreenText[index] ? gHeroScreenText[index] : "";
+}
 
 // ---- the window ----
 
@@ -238,59 +240,59 @@ std::string THeroScreenWindow::StatusLine(int id, bool shift) const {
     return FormatString(GeneralTextOrEmpty(kTextHeroLine).c_str(), h->name,
                         gHeroClassTraits[heroClass].name ? gHeroClassTraits[heroClass].name : "");
   }
-  if (id == kHeroScreenDismiss) return FormatString(line(kLineDismiss).c_str(), h->name);
+  if (id == kHeroScreenDismiss) return FormatString(HeroScreenLine(kLineDismiss).c_str(), h->name);
   if (id >= kHeroScreenFirstSkillPicture && id < kHeroScreenFirstSkillPicture + 4) {
     static constexpr int kSkills[4] = {0, 1, 2, 3};
     const char* name = gPrimarySkillNames[kSkills[id - kHeroScreenFirstSkillPicture]];
-    return FormatString(line(kLinePrimarySkill).c_str(), name ? name : "");
+    return FormatString(HeroScreenLine(kLinePrimarySkill).c_str(), name ? name : "");
   }
   if (id >= kHeroScreenFirstArmySlot && id < kHeroScreenFirstArmySlot + armyGroup::kSlots) {
     const armyGroup& army = h->army;
     const int s = id - kHeroScreenFirstArmySlot;
     const int selected = selectedSlot;
-    if (!occupied(army, s) && (!validSlot(selected) || !occupied(army, selected))) return line(kLineEmptyOrSpecialty);
+    if (!occupied(army, s) && (!validSlot(selected) || !occupied(army, selected))) return HeroScreenLine(kLineEmptyOrSpecialty);
     if (!validSlot(selected) || !occupied(army, selected) || selected == s) {
-      return FormatString(line(kLineSelect).c_str(), CreatureNameOrEmpty(army.type[s], false));
+      return FormatString(HeroScreenLine(kLineSelect).c_str(), CreatureNameOrEmpty(army.type[s], false));
     }
     const int moving = army.type[selected];
     if (!occupied(army, s)) {
       const bool split = splitMode || shift;
-      return FormatString(line(split ? kLineSplit : kLineMove).c_str(), CreatureNameOrEmpty(moving, true));
+      return FormatString(HeroScreenLine(split ? kLineSplit : kLineMove).c_str(), CreatureNameOrEmpty(moving, true));
     }
-    if (army.type[s] == moving) return FormatString(line(kLineMerge).c_str(), CreatureNameOrEmpty(moving, true));
-    return FormatString(line(kLineSwap).c_str(), CreatureNameOrEmpty(moving, false));
+    if (army.type[s] == moving) return FormatString(HeroScreenLine(kLineMerge).c_str(), CreatureNameOrEmpty(moving, true));
+    return FormatString(HeroScreenLine(kLineSwap).c_str(), CreatureNameOrEmpty(moving, false));
   }
   switch (id) {
     case kHeroScreenSpecialtyTitle:
     case kHeroScreenSpecialtyPicture:
-    case kHeroScreenSpecialtyText: return line(kLineEmptyOrSpecialty);
+    case kHeroScreenSpecialtyText: return HeroScreenLine(kLineEmptyOrSpecialty);
     case kHeroScreenExperienceLabel:
     case kHeroScreenExperienceValue:
-    case kHeroScreenExperiencePicture: return line(kLineExperience);
+    case kHeroScreenExperiencePicture: return HeroScreenLine(kLineExperience);
     case kHeroScreenSpellPointsLabel:
     case kHeroScreenSpellPointsValue:
-    case kHeroScreenSpellPointsPicture: return line(kLineSpellPoints);
+    case kHeroScreenSpellPointsPicture: return HeroScreenLine(kLineSpellPoints);
     case kHeroScreenMorale: {
       const int value = h->GetMorale(nullptr, false, true);
-      return line(kLineMoraleGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
+      return HeroScreenLine(kLineMoraleGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
     }
     case kHeroScreenLuck: {
       const int value = h->GetLuck(nullptr, false, true);
-      return line(kLineLuckGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
+      return HeroScreenLine(kLineLuckGood + (value > 0 ? 0 : value == 0 ? 1 : 2));
     }
-    case kHeroScreenArmyOptionClear: return line(kLineOptionClear);
-    case kHeroScreenArmyOptionSet: return line(kLineOptionSet);
-    case kHeroScreenArmyOptionToggle: return line((h->armyOptions & 2) ? kLineOptionToggleOn : kLineOptionToggleOff);
-    case kHeroScreenSplit: return FormatString(line(kLineSplit).c_str(), GeneralTextOrEmpty(kTextCreatures).c_str());
-    case kHeroScreenQuestLog: return line(kLineQuestLog);
-    case kHeroScreenClose: return line(kLineClose);
+    case kHeroScreenArmyOptionClear: return HeroScreenLine(kLineOptionClear);
+    case kHeroScreenArmyOptionSet: return HeroScreenLine(kLineOptionSet);
+    case kHeroScreenArmyOptionToggle: return HeroScreenLine((h->armyOptions & 2) ? kLineOptionToggleOn : kLineOptionToggleOff);
+    case kHeroScreenSplit: return FormatString(HeroScreenLine(kLineSplit).c_str(), GeneralTextOrEmpty(kTextCreatures).c_str());
+    case kHeroScreenQuestLog: return HeroScreenLine(kLineQuestLog);
+    case kHeroScreenClose: return HeroScreenLine(kLineClose);
     default: break;
   }
   if (id >= kHeroScreenFirstSecondaryPicture && id < kHeroScreenFirstSecondaryLevel + 8) {
     const int position = (id - kHeroScreenFirstSecondaryPicture) % 8;
     const int skill = skillAtListPosition(*h, position);
     if (skill < 0) return {};
-    return FormatString(line(kLineSkill).c_str(), levelName(skillLevelOf(*h, skill)), skillName(skill));
+    return FormatString(HeroScreenLine(kLineSkill).c_str(), levelName(skillLevelOf(*h, skill)), skillName(skill));
   }
   return {};
 }
@@ -465,12 +467,12 @@ void THeroScreenWindow::OnButton(int id, bool right) {
   if (!h) return;
   if (right) {
     switch (id) {
-      case kHeroScreenArmyOptionClear: ShowRequester(line(kLineOptionClearHelp).c_str(), kRequesterPopup); break;
-      case kHeroScreenArmyOptionSet: ShowRequester(line(kLineOptionSetHelp).c_str(), kRequesterPopup); break;
-      case kHeroScreenArmyOptionToggle: ShowRequester(line(kLineOptionToggleHelp).c_str(), kRequesterPopup); break;
-      case kHeroScreenSplit: ShowRequester(line(kLineSplitHelp).c_str(), kRequesterPopup); break;
-      case kHeroScreenQuestLog: ShowRequester(line(kLineQuestLog).c_str(), kRequesterPopup); break;
-      case kHeroScreenDismiss: ShowRequester(line(kLineDismissHelp).c_str(), kRequesterPopup); break;
+      case kHeroScreenArmyOptionClear: ShowRequester(HeroScreenLine(kLineOptionClearHelp).c_str(), kRequesterPopup); break;
+      case kHeroScreenArmyOptionSet: ShowRequester(HeroScreenLine(kLineOptionSetHelp).c_str(), kRequesterPopup); break;
+      case kHeroScreenArmyOptionToggle: ShowRequester(HeroScreenLine(kLineOptionToggleHelp).c_str(), kRequesterPopup); break;
+      case kHeroScreenSplit: ShowRequester(HeroScreenLine(kLineSplitHelp).c_str(), kRequesterPopup); break;
+      case kHeroScreenQuestLog: ShowRequester(HeroScreenLine(kLineQuestLog).c_str(), kRequesterPopup); break;
+      case kHeroScreenDismiss: ShowRequester(HeroScreenLine(kLineDismissHelp).c_str(), kRequesterPopup); break;
       default: break;
     }
     return;

@@ -91,6 +91,9 @@ enum : int {
   kLineOptionToggleHelp = 31,
   kLineSplitHelp = 32,
 };
+// A line of the hero-screen texts; empty outside the table or before it
+// loads.
+std::string HeroScreenLine(int index);
 
 // The frame of a doll slot's highlight that shows the worn artifact.
 inline constexpr int kArtifactHighlightFrame = 127;
