@@ -75,7 +75,6 @@ constexpr char kBoatFlagColourLetters[advManager::kPlayerColours + 1] = "lgrdbpw
 // The load bar advances once more after this hero sprite.
 constexpr int kHeroSpriteStepAfter = 9;
 
-constexpr int kFadeSteps = 4;
 constexpr int kBottomViewDefault = 0;
 constexpr int kBottomViewNewTurn = 1;
 // Long enough to outlast the announcement.

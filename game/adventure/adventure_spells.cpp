@@ -46,7 +46,6 @@ constexpr int kTextNoWaterNear = 335, kTextNoBoat = 336, kTextSummonFailed = 337
 constexpr int kTextNoMoreDoors = 339, kTextNoMagicHere = 538;
 
 constexpr int kExpert = 3;
-constexpr int kAdventurePointers = 1;
 constexpr int kEffectsGroup = 2;
 constexpr int kSampleWait = -1;
 
@@ -306,7 +305,7 @@ void advManager::CastSpellFromBook() {
   ReselectCurrent(false, false, true);
   RedrawMapView(false);
   PresentMapView();
-  if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerAdventure);
   hero& caster = gGame->heroes[heroId];
   const int ground = caster.GetSpecialGroundKind();
   const int spell = RunSpellbook(caster, nullptr, kBookFromMap, ground == kObjectExpertGround);

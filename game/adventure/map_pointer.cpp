@@ -19,13 +19,12 @@
 
 namespace {
 
-constexpr int kAdventurePointers = 1;
 constexpr int kFirstScrollFrame = 32;
 constexpr int kLastScrollFrame = 39;
 constexpr int kMaxDays = 3;
 
 void setFrame(int frame) {
-  if (gMouseManager) gMouseManager->SetPointer(frame, kAdventurePointers);
+  if (gMouseManager) gMouseManager->SetPointer(frame, kPointerAdventure);
 }
 
 int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }

@@ -18,7 +18,6 @@ namespace {
 // The adventure window's map-view rectangle.
 constexpr int kMapViewX = 8, kMapViewY = 8;
 constexpr int kMapViewItem = 0;
-constexpr int kAdventurePointers = 1;
 constexpr int kCancelItem = 30721;
 
 void setResult(int result) {
@@ -92,7 +91,7 @@ void TMapTargetWindow::AimAt(int px, int py) {
   if (!manager || !manager->IsPointInMapView(px, py)) {
     if (manager) manager->cursorOffsetX = manager->cursorOffsetY = -1;
     setResult(0);
-    if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
+    if (gMouseManager) gMouseManager->SetPointer(0, kPointerAdventure);
     return;
   }
   // Rows as the map view draws them, from the top of its rectangle.
@@ -105,7 +104,7 @@ void TMapTargetWindow::AimAt(int px, int py) {
   // The target pointer shows over every cell of the map, so that the map
   // never looks frozen while the pop-up waits; only a valid cell takes the
   // click.
-  if (gMouseManager) gMouseManager->SetPointer(validPointer_, kAdventurePointers);
+  if (gMouseManager) gMouseManager->SetPointer(validPointer_, kPointerAdventure);
 }
 
 void TMapTargetWindow::AimAtPointer() {

@@ -35,7 +35,6 @@ constexpr int kMapPixelsWide = 608;
 constexpr int kMapPixelsHigh = 544;
 constexpr int kScratchSide = 64;
 constexpr int kPuzzleFadeSteps = 4;
-constexpr int kAdventurePointers = 1;
 constexpr int kTitleText = 612;
 constexpr int kLegendTexts = 613;
 constexpr int kMineHeading = 618;
@@ -170,7 +169,7 @@ void TViewWorldWindow::SetCentre(mapPoint centre, bool updateRadar) {
   topLeft_ = mapPoint::Pack(corner(centre.x(), columns_), corner(centre.y(), rows_), centre.level());
   gViewWorld.originX = (kMapPixelsWide - tile * columns_) / 2;
   gViewWorld.originY = (kMapPixelsHigh - tile * rows_) / 2;
-  if (gMouseManager) gMouseManager->SetPointer(0, kAdventurePointers);
+  if (gMouseManager) gMouseManager->SetPointer(0, kPointerAdventure);
   redrawRadar(updateRadar);
 }
 

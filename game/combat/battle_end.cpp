@@ -44,7 +44,6 @@ constexpr int kPicturesPerRequester = 8;
 constexpr int kWatchingDeadline = 15000;
 constexpr int kSoloPlayDeadline = 2000;
 constexpr int kCombatPointerFrame = 6;
-constexpr int kCombatPointerSet = 2;
 
 // A stack that can still fight: on the field with creatures, and not an
 // immobile war machine; summoned stacks count unless asked otherwise.
@@ -213,7 +212,7 @@ void combatManager::FinishBattle(int result) {
   View().ShowStatus("");
   if (gMouseManager) {
     gMouseManager->pointerLock = 0;
-    gMouseManager->SetPointer(kCombatPointerFrame, kCombatPointerSet);
+    gMouseManager->SetPointer(kCombatPointerFrame, kPointerCombat);
     gMouseManager->ShowPointer(false);
   }
   // 10. A machine that only watches the turn closes the results itself.

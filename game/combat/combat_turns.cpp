@@ -50,7 +50,6 @@ constexpr int kBadMoraleEffect = 30;
 constexpr int kNoticeEffectDelay = 100;
 constexpr int kSkillFirstAid = 27;
 // The combat pointer set and its frame while a stack's turn begins.
-constexpr int kCombatPointerSet = 2;
 constexpr int kWaitPointerFrame = 6;
 constexpr int kIdleAnimationFloor = 51;
 constexpr int kMaxMorale = 3;
@@ -313,7 +312,7 @@ void combatManager::ShowRegeneration(combatStack& stack) {
 }
 
 void combatManager::ShowWaitPointer() {
-  if (windowReady && gMouseManager) gMouseManager->SetPointer(kWaitPointerFrame, kCombatPointerSet);
+  if (windowReady && gMouseManager) gMouseManager->SetPointer(kWaitPointerFrame, kPointerCombat);
 }
 
 void combatManager::PlayStackNotice(const char* sampleName, const std::string& status, int effect,

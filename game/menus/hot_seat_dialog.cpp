@@ -9,6 +9,7 @@
 #include "game/shell/display.h"
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
+#include "game/state/player.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
@@ -24,13 +25,12 @@ constexpr int kDialogWidth = 363, kDialogHeight = 407;
 constexpr int kBackground = 500, kFirstField = 509, kTitle = 517, kStatusLine = 518, kOk = 519, kCancel = 520;
 constexpr int kFieldCount = 8;
 constexpr int kFieldScreenX = 277, kFieldScreenY = 178, kFieldStep = 30, kFieldWidth = 281, kFieldHeight = 18;
-constexpr int kNameLength = 21;
 constexpr int kTextTitle = 447;
 
 }  // namespace
 
 CHotSeatEdit::CHotSeatEdit(int x, int y, int itemId)
-    : textEntryWidget(x, y, kFieldWidth, kFieldHeight, kNameLength, "", "smalfont.fnt", 4, 0, nullptr, 0, itemId, 0, 4,
+    : textEntryWidget(x, y, kFieldWidth, kFieldHeight, kPlayerNameLength, "", "smalfont.fnt", 4, 0, nullptr, 0, itemId, 0, 4,
                       7, 5) {}
 
 int CHotSeatEdit::HandleKey(uiEvent* event) {

@@ -13,6 +13,7 @@
 #include "game/shell/idle_pump.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
+#include "game/state/player.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/dialog_box.h"
@@ -31,7 +32,6 @@ namespace {
 
 constexpr int kFrameX = 173, kFrameY = 55, kFrameWidth = 454, kFrameHeight = 490;
 constexpr int kDialogWidth = 232, kDialogHeight = 212;
-constexpr int kNameLength = 21;
 constexpr int kFieldLength = 21;
 constexpr int kLineRows = 6;
 // General texts.
@@ -74,7 +74,7 @@ constexpr int kShownFlags = kWidgetVisible | kWidgetMouseSensitive;
 // --- The name field ---
 
 CMultiPlayerWindowEdit::CMultiPlayerWindowEdit(int x, int y, const char* text)
-    : textEntryWidget(x, y, 334, 18, kNameLength, text, kSmallFont, 4, 0, nullptr, 0, kMultiplayerName, 0, 4, 7, 5) {}
+    : textEntryWidget(x, y, 334, 18, kPlayerNameLength, text, kSmallFont, 4, 0, nullptr, 0, kMultiplayerName, 0, 4, 7, 5) {}
 
 int CMultiPlayerWindowEdit::HandleKey(uiEvent* event) {
   if (event->type == kEventKeyDown && (event->keySymbol() == kKeyReturn || event->keySymbol() == kKeyKeypadEnter)) {

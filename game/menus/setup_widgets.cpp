@@ -7,12 +7,12 @@
 #include "game/resources/sprite.h"
 #include "game/shell/base_manager.h"
 #include "game/shell/key_symbols.h"
+#include "game/state/player.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/window_manager.h"
 
 namespace {
 
-constexpr int kNameLength = 21;
 constexpr int kNameColour = 1;
 
 }  // namespace
@@ -79,7 +79,7 @@ void CBitmapWidget::Draw() {
 }
 
 CEnterNameEdit::CEnterNameEdit(int x, int y, int width, int height, int itemId)
-    : textEntryWidget(x, y, width, height, kNameLength, "", "smalfont.fnt", kNameColour, 0, nullptr, 0, itemId, 0, 0,
+    : textEntryWidget(x, y, width, height, kPlayerNameLength, "", "smalfont.fnt", kNameColour, 0, nullptr, 0, itemId, 0, 0,
                       0, 0) {}
 
 void CEnterNameEdit::LoseFocus() {

@@ -33,7 +33,6 @@ namespace {
 
 constexpr int kHeaderFirst = 110;
 constexpr int kRowItemsFirst = 100;
-constexpr int kFadeSteps = 4;
 constexpr int kGoldHelpText = 256;
 constexpr int kStripSpecialText = 0;
 constexpr int kStripShipyardText = 3;

@@ -39,7 +39,6 @@ constexpr int kCaptionHeight = 100;
 constexpr int kValueY = 540;
 constexpr int kValueHeight = 50;
 constexpr int kTextColour = 1;
-constexpr int kFadeSteps = 4;
 // Captions: days, base score, difficulty, final score, title.
 constexpr std::array<int, kColumns> kCaptionTexts = {439, 440, 441, 442, 677};
 constexpr int kTextChatCommandUsed = 261;

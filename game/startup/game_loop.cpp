@@ -52,7 +52,6 @@ constexpr int kMachineSpeedRating = 8000;
 constexpr const char* kNewDaySample = "newday.wav";
 constexpr int kNewDaySampleMs = 30000;
 constexpr int kNewDaySampleGroup = 2;
-constexpr int kFadeSteps = 4;
 constexpr int kVideoLoseGame = 20;
 constexpr int kLoseMusicServices = 3;
 constexpr uint32_t kLoseMusicInterval = 500;

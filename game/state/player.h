@@ -25,6 +25,9 @@ inline constexpr int kDefaultComputerNameText = 469;
 // Whether index names one of the players (0-7).
 inline bool IsPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
 
+// The room of a player's name, its ending zero included.
+inline constexpr int kPlayerNameLength = 21;
+
 // A player's townLossCountdown while no count of days without a town runs.
 inline constexpr uint8_t kTownLossNotCounting = 255;
 
@@ -70,7 +73,7 @@ struct player {
   int32_t resources[kResourceCount] = {};
   uint32_t visitedSubtypes[4] = {};
   int32_t netId = 0;
-  char name[21] = {};
+  char name[kPlayerNameLength] = {};
   uint8_t playsHere = 0;
   uint8_t human = 0;
   int32_t quickCombat = 0;

@@ -4,15 +4,11 @@
 #include "game/resources/sound_manager.h"
 #include "game/ui/mouse_manager.h"
 
-namespace {
-constexpr int kAdventurePointerSet = 1;
-}  // namespace
-
 void SetWaitPointer() {
-  if (gMouseManager) gMouseManager->SetPointer(kBusyFrame, kAdventurePointerSet);
+  if (gMouseManager) gMouseManager->SetPointer(kBusyFrame, kPointerAdventure);
   if (gSoundManager) gSoundManager->ServiceMusic();
 }
 
 void ClearWaitPointer() {
-  if (gMouseManager) gMouseManager->SetPointer(kNormalFrame, kAdventurePointerSet);
+  if (gMouseManager) gMouseManager->SetPointer(kNormalFrame, kPointerAdventure);
 }

@@ -31,6 +31,8 @@ inline constexpr int kAddWindowAlreadyOpen = 3;
 // SetFade modes.
 inline constexpr int kFadeToBlack = 1;
 inline constexpr int kFadeFromBlack = 0;
+// The steps of the screens' fades to and from black.
+inline constexpr int kFadeSteps = 4;
 
 class heroWindowManager : public baseManager {
  public:

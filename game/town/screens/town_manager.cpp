@@ -55,7 +55,6 @@ int gBuildEverything = 0;
 namespace {
 
 constexpr int kTownManagerType = 2048;
-constexpr int kFadeSteps = 4;
 constexpr int kBuildingsArea = 374;
 constexpr int kLeaveResult = 30720;
 constexpr int kCloseItem = 10;
