@@ -267,7 +267,16 @@ void Bitmap16Bit::TintRect(int x, int y, int width, int height, uint16_t colour)
 }
 
 void Bitmap16Bit::ColorizeRect(int x, int y, int width, int height, float hue, float saturation) {
-  ForEachPixel(x, y, width, height, [&](uint16_t& p, int, int) { p = colorizedPixel(p, hue, saturation); });
+  // Tinted areas are mostly runs of one colour: the last pixel's answer is
+  // kept.
+  uint16_t lastIn = 0, lastOut = colorizedPixel(0, hue, saturation);
+  ForEachPixel(x, y, width, height, [&](uint16_t& p, int, int) {
+    if (p != lastIn) {
+      lastIn = p;
+      lastOut = colorizedPixel(p, hue, saturation);
+    }
+    p = lastOut;
+  });
 }
 
 void Bitmap16Bit::GreyRect(int x, int y, int width, int height) {

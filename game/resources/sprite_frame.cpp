@@ -340,6 +340,25 @@ void CSpriteFrame::Blit(int layout, int sx, int sy, int width, int height, uint1
                                                 static_cast<ptrdiff_t>(destinationRow) * pitch);
     DecodeRow(layout, firstRow + k * step, column, span, [&](int at, int count, int code, const uint8_t* literals) {
       if (code == kLiteral ? !kDrawsLiterals<Pixel> : !pixel.touches(code)) return;
+      if (step == 1) {
+        // Every stored pixel is drawn: the run is one span of the row.
+        if (!mirror) {
+          uint16_t* d = out + w.dx + at;
+          if (code == kLiteral) {
+            for (int j = 0; j < count; ++j) pixel.literal(d[j], literals[j]);
+          } else {
+            for (int j = 0; j < count; ++j) pixel.special(d[j], code);
+          }
+        } else {
+          uint16_t* d = out + w.dx + w.width - 1 - at;
+          if (code == kLiteral) {
+            for (int j = 0; j < count; ++j) pixel.literal(*(d - j), literals[j]);
+          } else {
+            for (int j = 0; j < count; ++j) pixel.special(*(d - j), code);
+          }
+        }
+        return;
+      }
       // The first stored pixel of the run that falls on the step.
       int first = (at + step - 1) / step * step;
       for (int j = first; j < at + count; j += step) {
