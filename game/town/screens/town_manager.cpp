@@ -9,7 +9,6 @@
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
-#include "game/combat/combat_manager.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/shell/display.h"
@@ -49,7 +48,6 @@
 #include <algorithm>
 
 townManager* gTownManager = nullptr;
-int gEnteringTown = 0;
 int gBuildEverything = 0;
 
 namespace {
@@ -77,11 +75,6 @@ constexpr int kGateType = 3;
 constexpr int kTransformerType = 4;
 constexpr int kEighthCreatureType = 5;
 constexpr int kCreatureMarketType = 6;
-// The sprite-keep level of the adventure map while in town.
-constexpr int kKeepEverything = 2;
-constexpr int kKeepSome = 1;
-constexpr int kKeepBudgetHigh = 1600;
-constexpr int kKeepBudgetLow = -500;
 
 // The item under the point: the buildings' hot spots lie above the
 // window's own widgets.
@@ -127,8 +120,6 @@ int hoveredItemAt(const TTownScreenWindow& shown, int px, int py) {
 }
 
 }  // namespace
-
-int gAdventureSpriteKeepLevel = 0;
 
 townManager::townManager() = default;
 
@@ -664,10 +655,6 @@ void townManager::PressItem(int item, bool right, const uiEvent* event) {
 
 void OpenTownScreen(int townId) {
   if (!gGame || !gTownManager || townId < 0 || townId >= static_cast<int>(gGame->towns.size())) return;
-  gEnteringTown = 1;
-  gAdventureSpriteKeepLevel = gSpriteMemoryBudget > kKeepBudgetHigh ? kKeepEverything
-                              : gSpriteMemoryBudget > kKeepBudgetLow ? kKeepSome
-                                                                       : 0;
   town& entered = gGame->towns[static_cast<size_t>(townId)];
   gTownManager->currentTown = &entered;
   if (gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount) {
@@ -677,6 +664,4 @@ void OpenTownScreen(int townId) {
   town& left = *gTownManager->currentTown;
   const hero* visitor = TownHeroOfId(left.visitingHero);
   if (visitor && visitor->owner == gViewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
-  gEnteringTown = 0;
-  gAdventureSpriteKeepLevel = 0;
 }

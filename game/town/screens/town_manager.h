@@ -219,8 +219,6 @@ class townManager : public baseManager {
 };
 
 extern townManager* gTownManager;
-// Set while the adventure map enters a town.
-extern int gEnteringTown;
 // Set by the chat line's command: every building of the type is built on
 // entry. Cleared for each new game.
 extern int gBuildEverything;
