@@ -18,6 +18,7 @@ namespace kitmaps {
 
 MapBuilder::MapBuilder(const MapSpec& spec)
     : spec_(spec), size_(spec.size), levels_(spec.twoLevels ? 2 : 1), random_(spec.seed) {
+  for (const std::string& name : spec.scenes) scenes_.push_back(&KitScene(name));
   const size_t cells = static_cast<size_t>(size_) * size_ * levels_;
   terrain_.assign(cells, kGrass);
   blocked_.assign(cells, 0);
@@ -47,11 +48,8 @@ scenarioMap MapBuilder::build() {
   if (spec_.isles) placeIslandObjects();
   // The isles' only treasure is the island's.
   if (!spec_.isles) placeObjects();
-  if (spec_.visitObjects) placeVisitObjects();
-  if (spec_.encounterObjects) placeEncounterObjects();
+  layScenes(&Scene::afterObjects);
   if (spec_.crossing) placeCrossingObjects();
-  if (spec_.rivalObjects) placeRivalObjects();
-  if (spec_.quests) placeQuestObjects();
   if (spec_.quietNeighbour) placeQuietNeighbourObjects();
   // Last, so that every other object stands where it stood before.
   if (spec_.warlords) AddTwoWarlordsMines();

@@ -1,59 +1,9 @@
-// Scenes of treasure and magic: the spell book, the grail, the altar, the
-// curios and the shrines.
+// Scenes of treasure: the curios.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace datakit::kitmaps {
-
-// The grail's hero near its own town, where its whole ground is free:
-// obelisks anchored three cells east of it (their entrance on its row),
-// five east and three south, and one east and five south; the grail
-// (radius 0) three cells west of it. The ground is then kept from every
-// other object.
-scenarioObject* MapBuilder::placeGrailHero(Place& place) {
-  const mapPoint gate = towns_[0].entrance;
-  auto free = [this](int x, int y) {
-    return groundFree(x + kGrailLeft, y + kGrailTop, x + kGrailRight, y + kGrailBottom, true);
-  };
-  const auto found = nearestWhere(gate.x(), gate.y() + 5, 0, 20, free);
-  if (!found) return nullptr;
-  const auto [x, y] = *found;
-  // Land to land: the cells' shores stay as they were made.
-  for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
-    for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) {
-      terrain_[at(cx, cy, 0)] = kGrass;
-      map_.cells[at(cx, cy, 0)].terrain = kGrass;
-    }
-  }
-  const size_t hero = addHero(x, y, place);
-  for (const auto& [ox, oy] : {std::pair{3, 0}, {5, 3}, {1, 5}}) addObject(kitTemplate(57, 0), x + ox, y + oy, 0);
-  addObject(kitTemplate(kObjectGrail, 0), x - 3, y, 0).grailRadius = 0;
-  for (int cy = y + kGrailTop; cy <= y + kGrailBottom; ++cy) {
-    for (int cx = x + kGrailLeft; cx <= x + kGrailRight; ++cx) blocked_[at(cx, cy, 0)] = 1;
-  }
-  return &map_.objects[hero];
-}
-
-// The altar's hero near its own town's gate, with the altar's entrance
-// three cells east of it (the altar's cells between) and the hill fort's
-// one cell east and three south of it.
-scenarioObject* MapBuilder::placeAltarHero(Place& place) {
-  const KitTemplate& heroShape = kitTemplate(34, 0);
-  const KitTemplate& altarShape = kitTemplate(2, 0);
-  const KitTemplate& fortShape = kitTemplate(35, 0);
-  const mapPoint gate = towns_[0].entrance;
-  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 8, [&](int x, int y) {
-    return fits(heroShape, x, y, 0) && fits(altarShape, x + 3, y, 0) && fits(fortShape, x + 1, y + 3, 0);
-  });
-  if (!found) return nullptr;
-  const auto [x, y] = *found;
-  const size_t hero = addHero(x, y, place);
-  addObject(altarShape, x + 3, y, 0);
-  addObject(fortShape, x + 1, y + 3, 0);
-  return &map_.objects[hero];
-}
 
 // The curios' hero near its own town, where its whole ground is free;
 // its objects are laid out at once (placeCuriosObjects).
@@ -192,46 +142,6 @@ void MapBuilder::placeCuriosInPlaceObjects(int heroX, int heroY) {
   for (int level = 0; level < levels_; ++level) {
     for (int i = 0; i < 2; ++i) placeSomewhere(kitTemplate(27, 0), level);
   }
-}
-
-// Around the shrines' first hero: a second hero of its own beside it,
-// then one object of each kind that raises skills, teaches spells or
-// gives morale, luck, movement or spell points; three gifts (a primary
-// skill, a secondary skill, a spell), shrines of each level, three
-// level-up trees and a filled spell-point doubler.
-void MapBuilder::placeShrinesObjects() {
-  if (ownHero_.IsNone()) return;
-  const int hx = ownHero_.x(), hy = ownHero_.y();
-  clearToLand(std::max(1, hx - 9), std::max(1, hy - 8), std::min(size_ - 2, hx + 9), std::min(size_ - 2, hy + 8), 0);
-  for (const auto& [x, y] : {std::pair{hx + 1, hy - 1}, {hx - 1, hy - 1}, {hx + 1, hy + 1}, {hx - 1, hy + 1}}) {
-    if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
-    scenarioObject& second = addObject(kitTemplate(34, 0), x, y, 0);
-    second.hero.owner = 0;
-    second.hero.heroId = -1;
-    break;
-  }
-  auto near = [this, hx, hy](int kind) -> scenarioObject* {
-    for (int radius : {4, 6, 8, 10, 12}) {
-      if (scenarioObject* placed = placeSomewhere(kitTemplate(kind, 0), 0, nullptr, hx, hy, radius)) return placed;
-    }
-    return nullptr;
-  };
-  // The gifts first (a primary skill, a secondary skill, a spell), then
-  // two shrines with spells the hero can learn (levels 1 and 2) and one
-  // with a level-4 spell, above what its wisdom allows.
-  for (int gift = 0; gift < 3; ++gift) {
-    if (scenarioObject* object = near(81)) {
-      object->bonusType = static_cast<uint8_t>(gift);
-      object->bonus = static_cast<uint8_t>(gift == 2 ? 15 : gift);
-    }
-  }
-  for (int kind = 88; kind <= 90; ++kind) {
-    if (scenarioObject* object = near(kind)) object->spell = static_cast<uint8_t>(kind == 90 ? 13 : 10 + kind - 88);
-  }
-  // The larger objects before those of one cell.
-  static constexpr int kOnce[] = {4, 102, 102, 102, 30, 23, 32, 41, 47, 51, 61, 63, 100,
-                                  49,  11,  14,  28, 31, 38, 48, 52, 56, 64, 92, 94, 96};
-  for (int kind : kOnce) near(kind);
 }
 
 }  // namespace datakit::kitmaps

@@ -21,9 +21,6 @@ namespace datakit::kitmaps {
 
 inline bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
-// The artifact the errands' second seer asks for, which no hero there carries.
-constexpr int kNowhereArtifact = 20;
-
 // The map's own generator (xorshift), so that the maps never depend on the
 // game's random numbers.
 class MapRandom {
@@ -41,15 +38,6 @@ class MapRandom {
  private:
   uint32_t state_;
 };
-
-constexpr int8_t kDirt = 0;
-constexpr int8_t kSand = 1;
-constexpr int8_t kGrass = 2;
-constexpr int8_t kSwamp = 4;
-constexpr int8_t kSubterranean = 6;
-constexpr int8_t kWater = kTerrainWater;
-constexpr int8_t kRock = kTerrainRock;
-constexpr int kTerrainKinds = 10;
 
 struct Place {
   int x = 0;  // the anchor
@@ -96,7 +84,6 @@ class MapBuilder {
   scenarioObject* placeSomewhere(const KitTemplate& entry, int level, Place* where = nullptr, int nearX = -1,
                                  int nearY = -1, int radius = 0);
   void placeObjects();
-  void placeNearFirstHero();
   void placeSideBySide(const KitTemplate& entry);
   scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius);
   std::optional<std::pair<int, int>> nearestWhere(int x, int y, int firstRing, int lastRing,
@@ -127,37 +114,32 @@ class MapBuilder {
   static unsigned titleSeed(const std::string& fileName);
   void addEventsAndRumours();
 
-  // Laid-out scenes around the first hero (layouts_nearby.cpp): the duel's
-  // visits and encounters, the rivals, the errands and the crossing.
-  void placeVisitObjects();
-  void placeQuestObjects();
-  void placeErrandsKeysAndCaptive(int x, int y);
-  void placeRivalObjects();
-  void placeRivalsCaptive();
-  void placeEncounterObjects();
+  // The description's scenes (scenes.cpp): the first hero's stand and the
+  // placements of each part of the scenes.
+  scenarioObject* placeStandingHero(const Stand& stand, Place& place);
+  void layScenes(std::vector<Placement> Scene::*part);
+  void layPlacements(const std::vector<Placement>& placements);
+  scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
+  void fillContents(scenarioObject& object, const Contents& contents);
+  void takeFromBackpacks(int artifact);
+
+  // Laid-out scenes around the first hero (layouts_nearby.cpp): the crossing.
   void layCrossing();
   void placeCrossingObjects();
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the arena, the veteran,
-  // the vaults, the hearths, the caster's duel and the meeting.
-  scenarioObject* placeArenaHero(Place& place);
-  scenarioObject* placeVaultsHero(Place& place);
+  // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
+  // caster's duel and the meeting.
   scenarioObject* placeMeetingHero(int player, Place& place);
   static void weakenHearthsHero(heroPlacement& hero);
   void placeHearthsHero();
   static void castersDuelArmy(heroPlacement& hero);
   void castersDuelCaster(heroPlacement& hero);
   void placeCastersDuelHero();
-  void placeVeteranMonster();
 
-  // Laid-out scenes of treasure and magic (layouts_treasure.cpp): the spells,
-  // the grail, the altar, the curios and the shrines.
-  scenarioObject* placeGrailHero(Place& place);
-  scenarioObject* placeAltarHero(Place& place);
+  // Laid-out scenes of treasure (layouts_treasure.cpp): the curios.
   scenarioObject* placeCuriosHero(Place& place);
   void placeCuriosObjects(int x, int y);
   void placeCuriosInPlaceObjects(int heroX, int heroY);
-  void placeShrinesObjects();
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
   // the kingdom and the quiet neighbour.
@@ -198,12 +180,6 @@ class MapBuilder {
   static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
   uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
 
-  static constexpr int kArenaMonster = 55;
-
-  // The grail's ground: columns -5..7 and rows -3..7 around the first
-  // hero, all grass, nothing else placed there.
-  static constexpr int kGrailLeft = -5, kGrailRight = 7, kGrailTop = -3, kGrailBottom = 7;
-
   // The curios' ground: columns -2..15 and rows -2..13 around the first
   // hero, all land (the cells' terrain is already written when the heroes
   // are placed), nothing else placed there.
@@ -225,6 +201,7 @@ class MapBuilder {
   static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
 
   const MapSpec& spec_;
+  std::vector<const Scene*> scenes_;  // the description's, by name
   int size_;
   int levels_;
   MapRandom random_;
@@ -240,9 +217,7 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
-  mapPoint veteranAt_ = mapPoint::None();  // the veteran's anchor
   mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
-  mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
 
   // The warlords' first heroes, where they stand.

@@ -139,7 +139,8 @@ MapSpec curiosMapSpec() {
 // walk around it, the first three cells east on its row, and the grail
 // buried exactly (radius 0) on free grass three cells west of it.
 MapSpec grailMapSpec() {
-  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .grail = true, .seed = 2000};
+  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .scenes = {"grail"},
+          .seed = 2000};
 }
 
 // A network game of three: red, blue and tan may each be human. Red's
@@ -265,12 +266,6 @@ MapSpec alliedBannersMapSpec() {
           .seed = 2200};
 }
 
-// Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
-// guarded treasures of types 24, 84 and 85.
-NearbyObjects vaultsObjects() {
-  return {.radii = {6, 9, 12}, .objects = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}};
-}
-
 // The arena's computer castle: its hall, tavern and first dwellings, and a
 // garrison of its own town's creatures.
 TownPlan arenaCastle() {
@@ -326,16 +321,16 @@ std::vector<MapSpec> KitMapSpecs() {
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.
   specs.push_back({.fileName = "duel.qzm", .humanAgainstComputer = true,
-                   .visitObjects = true, .encounterObjects = true, .seed = 700});
+                   .scenes = {"visits", "encounters"}, .seed = 700});
   // Two players who may both be human, each with a hero: a monster stands
   // beside the first, a mine and resources lie between them.
-  specs.push_back({.fileName = "rivals.qzm", .rivalObjects = true, .seed = 1100});
+  specs.push_back({.fileName = "rivals.qzm", .scenes = {"rivals"}, .seed = 1100});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .players = 1, .seed = 800});
   // The first player's hero stands beside its own town of the first type,
   // whose gate is free: one step takes it in.
   specs.push_back({.fileName = "gate.qzm", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .seed = 1200});
+                   .heroAtOwnGate = true, .firstTownUnlisted = true, .seed = 1200});
   // Walking and sailing: the first player's hero sets out from its town
   // (where the game start adds a second) over road, grass, swamp and sand
   // to a lake with a boat, past an allied town and a defended enemy one;
@@ -357,31 +352,31 @@ std::vector<MapSpec> KitMapSpecs() {
   // A won fight raises the first player's hero a level: it starts a little
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
-                   .veteran = true, .firstHero = veteranHero(), .seed = 1300});
+                   .firstTownUnlisted = true, .scenes = {"veteran"}, .firstHero = veteranHero(), .seed = 1300});
   // Battles of the creatures with abilities: the first hero, a master of
   // the four schools with the spell book and the four school books, leads
   // seven of them; a monster that neither joins nor flees stands beside it,
   // and the computer's castle (of the town type whose seed this is) is a
   // short walk away.
-  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
+  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .scenes = {"arena"},
                    .firstHero = arenaHero(), .towns = {arenaCastle()}, .seed = 1300});
   // Guarded treasure: the first hero, leading an army that beats the
   // nearest guards, has a creature bank's entrance three steps east, and
   // banks of other kinds, a guarded hoard and the three guarded treasures
   // lie a short walk around.
-  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
-                   .firstHero = vaultsHero(), .nearFirstHero = vaultsObjects(), .seed = 1400});
+  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .scenes = {"vaults"},
+                   .firstHero = vaultsHero(), .seed = 1400});
   // The objects that raise skills, teach spells and give morale, luck,
   // movement and spell points, all within two days' walk of the first
   // hero, who carries the spell book; a second hero of its own beside it.
   specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
-                   .shrines = true, .firstHero = shrinesHero(), .seed = 1400});
+                   .scenes = {"shrines"}, .firstHero = shrinesHero(), .seed = 1400});
   // Quests and events within a day's walk east of the first hero: a seer
   // hut whose artifact lies on the way and one whose artifact is nowhere,
   // a one-time guarded map event and a repeating one on the path, and an
   // event object; a second hero of the first colour stands by its town.
   specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
-                   .heroesPerPlayer = 2, .quests = true, .seed = 1400});
+                   .heroesPerPlayer = 2, .scenes = {"errands"}, .seed = 1400});
   // The campaigns' maps. The first campaign opens with its hero one step
   // from the town to take, and goes on to a map whose first colour has
   // placeholders for the heroes it carries; the other scenarios play on a
@@ -406,8 +401,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // stacks; an altar of sacrifice and a hill fort stand beside it, and its
   // own town, of the fifth town type with the skeleton transformer, a step
   // away.
-  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
-                   .firstHero = altarHero(), .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}},
+  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .firstTownUnlisted = true,
+                   .scenes = {"altar"}, .firstHero = altarHero(), .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}},
                    .seed = 1804});
   // Markets: the first colour owns a town of every type with every
   // building built; its hero, without the spell book, stands one step
@@ -415,7 +410,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .market = true, .firstHero = {.identity = 2}, .seed = 1802});
+                   .heroAtOwnGate = true, .firstTownUnlisted = true, .market = true, .firstHero = {.identity = 2}, .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

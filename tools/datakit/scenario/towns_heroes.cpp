@@ -97,10 +97,9 @@ void MapBuilder::placeHeroes() {
         break;
       }
     }
-    if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
-    if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
-    if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
-    if (!object && spec_.grail && player == 0) object = placeGrailHero(place);
+    for (const Scene* scene : scenes_) {
+      if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
+    }
     if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
     if (!object && spec_.meeting) object = placeMeetingHero(player, place);
     if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
@@ -116,7 +115,6 @@ void MapBuilder::placeHeroes() {
       customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
       dressHero(hero, spec_.firstHero);
       ownHero_ = place.entrance;
-      if (spec_.veteran) veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
     }
     if (spec_.warlords && player < 2) {
       if (player == 1) customHero(hero, 20 + spec_.seed % 8);
@@ -142,9 +140,7 @@ void MapBuilder::placeHeroes() {
       another->hero.patrol = extra + 1 == spec_.heroesPerPlayer ? kWatchRadius : kRoamsFreely;
     }
   }
-  if (spec_.veteran) placeVeteranMonster();
-  placeNearFirstHero();
-  if (spec_.shrines) placeShrinesObjects();
+  layScenes(&Scene::withHeroes);
   if (spec_.warlords) placeWarlordArtifacts();
   if (spec_.warlords) AddTwoWarlordsVisitObjects();
   // A hero held in a prison, and a hero drawn for the last player.

@@ -1,0 +1,236 @@
+// The kit maps' scenes, one entry each.
+#include "tools/datakit/scenario/scene_table.h"
+
+#include "game/state/object_kinds.h"
+
+#include <map>
+#include <stdexcept>
+#include <tuple>
+#include <utility>
+
+namespace datakit::kitmaps {
+namespace {
+
+// The artifact the errands' second seer asks for, which no hero there carries.
+constexpr int kNowhereArtifact = 20;
+
+Placement near(int kind, int subtype, const std::vector<int>& radii, Contents contents = {}) {
+  return {.kind = kind, .subtype = subtype, .radii = radii, .contents = std::move(contents)};
+}
+
+Placement closest(int kind, int subtype, int dx, int dy, int radius, Contents contents = {},
+                  From from = From::FirstHero) {
+  return {.kind = kind, .subtype = subtype, .from = from, .dx = dx, .dy = dy, .seek = Seek::Closest,
+          .radii = {radius}, .contents = std::move(contents)};
+}
+
+Placement at(int kind, int subtype, int dx, int dy, Contents contents = {}) {
+  return {.kind = kind, .subtype = subtype, .dx = dx, .dy = dy, .seek = Seek::At, .contents = std::move(contents)};
+}
+
+// A resource pile of its own amount, without a message.
+Contents pile(uint32_t amount) { return {.amount = amount, .message = false}; }
+
+// A monster of that many, of the disposition, without a treasure, that
+// flees or not.
+Contents monster(int count, int disposition, int neverFlees) {
+  return {.monsterCount = count, .disposition = disposition, .hasTreasure = 0, .neverFlees = neverFlees,
+          .monsterFlag2 = 0};
+}
+
+// Resources and treasure a few steps from the first hero: a find, a
+// tree, carts, a windmill and a water wheel, piles of gold and wood, one
+// guarded by its definition and one with only a message, campfires, a
+// gift, chests and a witch's hut. The game start draws what most of them
+// hold, so the kinds that vary come more than once. As close as there is
+// room: the map's corner may hold the hero.
+Scene visits() {
+  const std::vector<int> radii = {6, 10, 14};
+  Scene scene;
+  for (int kind : {12, 22, 39, 55, 86}) scene.afterObjects.push_back(near(kind, 0, radii));
+  scene.afterObjects.push_back(near(79, 6, radii, pile(5)));
+  scene.afterObjects.push_back(near(79, 0, radii, pile(15)));
+  scene.afterObjects.push_back(near(79, 2, radii,
+                                    {.amount = 4, .message = true,
+                                     .text = "Guards stand by the ore. Fight them for it?", .guards = {{0, 3}}}));
+  scene.afterObjects.push_back(
+      near(79, 1, radii, {.amount = 3, .message = true, .text = "A note: the mercury is yours to take."}));
+  for (int copy = 0; copy < 3; ++copy) {
+    scene.afterObjects.push_back(near(29, 0, radii));
+    if (copy == 2) break;
+    for (int kind : {82, 101, 105}) scene.afterObjects.push_back(near(kind, 0, radii));
+  }
+  return scene;
+}
+
+// What the first hero meets a few steps away: monsters that join, may
+// ask for gold or flee, and one that attacks with a treasure and a
+// message; a mine, an own dwelling of first-tier creatures, a shrine and
+// a creature bank; a neutral town nobody defends, and one of the second
+// colour with a garrison and a hero in its gate.
+Scene encounters() {
+  const std::vector<int> radii = {5, 8, 12};
+  const std::vector<int> townRadii = {8, 12, 16};
+  Scene scene;
+  for (const auto& [creature, count, disposition] : {std::tuple{0, 4, 0}, {14, 6, 1}, {28, 5, 2}, {56, 3, 3}}) {
+    scene.afterObjects.push_back(near(54, creature, radii, monster(count, disposition, 0)));
+  }
+  Contents hoarding = {.monsterCount = 12, .disposition = 4, .hasTreasure = 1, .neverFlees = 0, .monsterFlag2 = 0,
+                       .hoard = Hoard{.message = "The beasts snarl over a heap of gold.",
+                                      .resources = {5, 0, 0, 0, 0, 0, 750}, .artifact = 20}};
+  scene.afterObjects.push_back(near(54, 112, radii, hoarding));
+  scene.afterObjects.push_back(near(53, 2, radii));
+  scene.afterObjects.push_back(near(17, 0, radii, {.owner = 0}));
+  scene.afterObjects.push_back(near(88, 0, radii));
+  scene.afterObjects.push_back(near(16, 0, radii));
+  scene.afterObjects.push_back(near(98, 4, townRadii, {.owner = -1, .army = std::vector<Stack>{}}));
+  scene.afterObjects.push_back(near(98, 4, townRadii, {.owner = 1, .army = std::vector<Stack>{{56, 8}}}));
+  scene.afterObjects.push_back({.kind = 34, .from = From::Previous, .seek = Seek::At, .contents = {.owner = 1}});
+  return scene;
+}
+
+// A monster beside the first hero, many and hostile: it attacks whoever
+// comes; a mine and resources halfway to the second colour's hero; a
+// captive three rows from the first hero, on the side away from the
+// second, where no walk of the other objects leads.
+Scene rivals() {
+  Scene scene;
+  scene.afterObjects = {
+      closest(54, 0, 2, 0, 3, monster(25, 4, 0)),
+      closest(53, 2, 0, 0, 6, {}, From::HeroesMiddle),
+      closest(79, 0, 0, 2, 6, pile(10), From::HeroesMiddle),
+      closest(79, 2, 0, 2, 6, pile(10), From::HeroesMiddle),
+      closest(79, 6, 0, 2, 6, pile(5), From::HeroesMiddle),
+      closest(62, 0, 0, 3, 2, {.captive = true}, From::AwayFromSecond),
+  };
+  return scene;
+}
+
+// Every object on the row of the first hero's entrance or beside it,
+// eastward: the artifact the first seer asks for two steps on, the seer,
+// a second seer whose artifact nobody places, a one-time map event and a
+// repeating one, and an event object (west of the hero where the map
+// ends too soon east of it). North of the hero a key giver and, further
+// on, the gate of its colour, then the object that shrouds the land; two
+// rows south of the hero a captive, who carries the artifact the first
+// seer asks for. No hero of the map carries the one the second asks for.
+Scene errands() {
+  const Contents wagon = {.sampleReward = 0, .rewardText = "An abandoned wagon stands by the road."};
+  Placement westWagon = closest(6, 0, -3, 1, 3, wagon);
+  westWagon.orElse = true;
+  constexpr int kColour = 3;
+  Scene scene;
+  scene.afterObjects = {
+      closest(5, 12, 2, 0, 3, {.message = false}),
+      closest(83, 0, 4, 1, 3, {.quest = std::pair{12, 5}}),
+      closest(83, 1, 4, 3, 6, {.quest = std::pair{kNowhereArtifact, 1}}),
+      closest(26, 0, 6, 0, 2, {.sampleReward = 1, .eventPlayers = 1, .eventThirdFlag = 1}),
+      closest(26, 0, 8, 0, 2, {.rewardText = "A spring refreshes your troops.", .rewardSpellPoints = 5, .eventPlayers = 1}),
+      closest(6, 0, 10, 1, 3, wagon),
+      westWagon,
+      closest(10, kColour, -3, -3, 3),
+      closest(9, kColour, -1, -6, 4),
+      closest(15, 0, 3, -7, 6),
+      closest(62, 0, 2, 4, 3, {.captive = true}),
+  };
+  scene.unheldArtifact = kNowhereArtifact;
+  return scene;
+}
+
+// East of the veteran a few centaurs that neither join nor flee.
+Scene veteran() {
+  Scene scene;
+  scene.withHeroes = {{.kind = 54, .subtype = 14, .dx = 1, .seek = Seek::FreeCell, .contents = monster(12, 4, 1)}};
+  return scene;
+}
+
+// The vaults' hero near its own town, with a creature bank of kind 0
+// whose entrance is three cells east of it (the bank's cells between),
+// reached by two steps along the row below and one up; around it banks
+// of kinds 1-3, the guarded hoard and the guarded treasures of types 24,
+// 84 and 85.
+Scene vaults() {
+  Scene scene;
+  scene.stand = Stand{.dy = 4, .lastRing = 8, .beside = {at(16, 0, 3, 0)}};
+  for (const auto& [kind, subtype] : {std::pair{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}) {
+    scene.withHeroes.push_back(near(kind, subtype, {6, 9, 12}));
+  }
+  return scene;
+}
+
+// The altar's hero near its own town's gate, with the altar's entrance
+// three cells east of it (the altar's cells between) and the hill fort's
+// one cell east and three south of it.
+Scene altar() {
+  Scene scene;
+  scene.stand = Stand{.dy = 4, .lastRing = 8, .beside = {at(2, 0, 3, 0), at(35, 0, 1, 3)}};
+  return scene;
+}
+
+// The arena's hero a few steps up and right of the computer's town gate,
+// with a monster that never joins nor flees on the cell east of it.
+Scene arena() {
+  constexpr int kArenaMonster = 55;
+  Scene scene;
+  scene.stand = Stand{.town = 1, .dx = 4, .dy = -4, .lastRing = 6, .beside = {at(54, kArenaMonster, 1, 0, monster(30, 4, 1))}};
+  return scene;
+}
+
+// The grail's hero near its own town, on all-grass ground over columns
+// -5..7 and rows -3..7 around it: obelisks anchored three cells east of
+// it (their entrance on its row), five east and three south, and one
+// east and five south; the grail (radius 0) three cells west of it.
+Scene grail() {
+  Scene scene;
+  scene.stand = Stand{.dy = 5, .lastRing = 20, .ground = Box{-5, -3, 7, 7}, .paint = kGrass,
+                      .beside = {at(57, 0, 3, 0), at(57, 0, 5, 3), at(57, 0, 1, 5),
+                                 at(kObjectGrail, 0, -3, 0, {.grailRadius = 0})}};
+  return scene;
+}
+
+// Around the shrines' first hero, on cleared land: a second hero of its
+// own beside it, then one object of each kind that raises skills, teaches
+// spells or gives morale, luck, movement or spell points: three gifts (a
+// primary skill, a secondary skill, a spell), two shrines with spells the
+// hero can learn (levels 1 and 2) and one with a level-4 spell, above what
+// its wisdom allows, then the larger objects before those of one cell
+// (three level-up trees among them, and a filled spell-point doubler).
+Scene shrines() {
+  const std::vector<int> radii = {4, 6, 8, 10, 12};
+  Scene scene;
+  scene.landAroundFirstHero = Box{-9, -8, 9, 8};
+  for (const auto& [dx, dy] : {std::pair{1, -1}, {-1, -1}, {1, 1}, {-1, 1}}) {
+    scene.withHeroes.push_back({.kind = 34, .dx = dx, .dy = dy, .seek = Seek::FreeCell,
+                                .orElse = !scene.withHeroes.empty(), .contents = {.owner = 0}});
+  }
+  for (int gift = 0; gift < 3; ++gift) {
+    scene.withHeroes.push_back(near(81, 0, radii, {.bonus = std::pair{gift, gift == 2 ? 15 : gift}}));
+  }
+  for (const auto& [kind, spell] : {std::pair{88, 10}, {89, 11}, {90, 13}}) {
+    scene.withHeroes.push_back(near(kind, 0, radii, {.spell = spell}));
+  }
+  for (int kind : {4, 102, 102, 102, 30, 23, 32, 41, 47, 51, 61, 63, 100, 49, 11, 14, 28, 31, 38, 48, 52, 56, 64, 92,
+                   94, 96}) {
+    scene.withHeroes.push_back(near(kind, 0, radii));
+  }
+  return scene;
+}
+
+const std::map<std::string, Scene>& Scenes() {
+  static const std::map<std::string, Scene> kScenes = {
+      {"visits", visits()}, {"encounters", encounters()}, {"rivals", rivals()}, {"errands", errands()},
+      {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
+      {"grail", grail()},   {"shrines", shrines()},
+  };
+  return kScenes;
+}
+
+}  // namespace
+
+const Scene& KitScene(const std::string& name) {
+  const auto found = Scenes().find(name);
+  if (found == Scenes().end()) throw std::runtime_error("no kit scene named " + name);
+  return found->second;
+}
+
+}  // namespace datakit::kitmaps

@@ -1,0 +1,201 @@
+// Laying the description's scenes (scene_table.h): the first hero's
+// stand, and each placement from its point, found as it asks, filled with
+// what it holds.
+#include "tools/datakit/scenario/map_builder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace datakit::kitmaps {
+
+// Where the stand's hero goes, with the objects beside it; the hero.
+scenarioObject* MapBuilder::placeStandingHero(const Stand& stand, Place& place) {
+  const KitTemplate& heroShape = kitTemplate(34, 0);
+  const mapPoint gate = towns_[static_cast<size_t>(stand.town)].entrance;
+  auto ready = [&](int x, int y) {
+    if (stand.ground) {
+      const Box& ground = *stand.ground;
+      return groundFree(x + ground.left, y + ground.top, x + ground.right, y + ground.bottom, true);
+    }
+    if (!fits(heroShape, x, y, 0)) return false;
+    return std::all_of(stand.beside.begin(), stand.beside.end(), [&](const Placement& each) {
+      return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
+    });
+  };
+  const auto found = nearestWhere(gate.x() + stand.dx, gate.y() + stand.dy, 0, stand.lastRing, ready);
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
+  const Box ground = stand.ground.value_or(Box{});
+  auto eachCell = [&](auto&& visit) {
+    for (int cy = y + ground.top; cy <= y + ground.bottom; ++cy) {
+      for (int cx = x + ground.left; cx <= x + ground.right; ++cx) visit(at(cx, cy, 0));
+    }
+  };
+  // Land to land: the cells' shores stay as they were made.
+  if (stand.ground && stand.paint) {
+    eachCell([&](size_t cell) {
+      terrain_[cell] = *stand.paint;
+      map_.cells[cell].terrain = *stand.paint;
+    });
+  }
+  const size_t hero = addHero(x, y, place);
+  for (const Placement& each : stand.beside) {
+    fillContents(addObject(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0), each.contents);
+  }
+  if (stand.ground) eachCell([&](size_t cell) { blocked_[cell] = 1; });
+  return &map_.objects[hero];
+}
+
+// The scenes' placements of that part, scene by scene.
+void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
+  for (const Scene* scene : scenes_) {
+    if (part == &Scene::withHeroes && scene->landAroundFirstHero && !ownHero_.IsNone()) {
+      const Box& box = *scene->landAroundFirstHero;
+      const int x = ownHero_.x(), y = ownHero_.y();
+      clearToLand(std::max(1, x + box.left), std::max(1, y + box.top), std::min(size_ - 2, x + box.right),
+                  std::min(size_ - 2, y + box.bottom), 0);
+    }
+    layPlacements(scene->*part);
+    if (part == &Scene::afterObjects && scene->unheldArtifact >= 0) takeFromBackpacks(scene->unheldArtifact);
+  }
+}
+
+// The placements in order, none of them when a point they are counted
+// from is not on the map.
+void MapBuilder::layPlacements(const std::vector<Placement>& placements) {
+  const bool heroNeeded = std::any_of(placements.begin(), placements.end(),
+                                      [](const Placement& each) { return each.from != From::Previous; });
+  const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
+    return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle;
+  });
+  if ((heroNeeded && ownHero_.IsNone()) || (secondNeeded && enemyHero_.IsNone())) return;
+  mapPoint previous = mapPoint::None();
+  bool placedSinceFirst = false;
+  for (const Placement& each : placements) {
+    if (each.orElse && placedSinceFirst) continue;
+    if (!each.orElse) placedSinceFirst = false;
+    int x = ownHero_.x() + each.dx, y = ownHero_.y() + each.dy;
+    if (each.from == From::AwayFromSecond && ownHero_.y() < enemyHero_.y()) y = ownHero_.y() - each.dy;
+    if (each.from == From::HeroesMiddle) {
+      x = (ownHero_.x() + enemyHero_.x()) / 2 + each.dx;
+      y = (ownHero_.y() + enemyHero_.y()) / 2 + each.dy;
+    }
+    if (each.from == From::Previous) {
+      if (previous.IsNone()) continue;
+      x = previous.x() + each.dx;
+      y = previous.y() + each.dy;
+    }
+    previous = mapPoint::None();
+    if (each.contents.owner && *each.contents.owner >= spec_.players) continue;
+    const KitTemplate& entry = kitTemplate(each.kind, each.subtype);
+    scenarioObject* object = placeFrom(entry, each, x, y);
+    if (!object) continue;
+    placedSinceFirst = true;
+    previous = entranceOf(entry, object->x, object->y, object->level);
+    fillContents(*object, each.contents);
+  }
+}
+
+// The object placed from (x, y) as the placement seeks its cell.
+scenarioObject* MapBuilder::placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y) {
+  switch (placement.seek) {
+    case Seek::Near:
+      for (int radius : placement.radii) {
+        if (scenarioObject* placed = placeSomewhere(entry, 0, nullptr, x, y, radius)) return placed;
+      }
+      return nullptr;
+    case Seek::Closest:
+      return placeClosest(entry, x, y, placement.radii.at(0));
+    case Seek::At:
+      return &addObject(entry, x, y, 0);
+    case Seek::FreeCell:
+      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return nullptr;
+      return &addObject(entry, x, y, 0);
+  }
+  return nullptr;
+}
+
+// What the scene gives the object, over its kind's record.
+void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) {
+  const int kind = map_.templates[object.templateIndex].kind;
+  const bool hero = kind == 34 || kind == 62 || kind == 70;
+  const bool town = kind == 98 || kind == 77;
+  if (contents.owner) {
+    if (town) {
+      object.town.owner = static_cast<int8_t>(*contents.owner);
+    } else if (hero) {
+      object.hero.owner = static_cast<uint8_t>(*contents.owner);
+      object.hero.heroId = -1;
+    } else {
+      object.owner = static_cast<uint8_t>(*contents.owner);
+    }
+  }
+  if (contents.amount) object.amount = *contents.amount;
+  if (contents.message) {
+    object.hasMessage = *contents.message ? 1 : 0;
+    if (*contents.message) {
+      object.message.message = contents.text;
+      object.message.hasGuards = contents.guards.empty() ? 0 : 1;
+      object.message.guards.Clear();
+      for (const Stack& stack : contents.guards) object.message.guards.Add(stack.creature, stack.count, stack.slot);
+    }
+  }
+  if (contents.army) {
+    armyGroup& army = town ? object.town.garrison : object.army;
+    if (town) object.town.hasGarrison = 1;
+    army.Clear();
+    for (const Stack& stack : *contents.army) army.Add(stack.creature, stack.count, stack.slot);
+  }
+  if (contents.monsterCount) object.monsterCount = static_cast<uint16_t>(*contents.monsterCount);
+  if (contents.disposition) object.disposition = static_cast<uint8_t>(*contents.disposition);
+  if (contents.hasTreasure) object.hasTreasure = static_cast<uint8_t>(*contents.hasTreasure);
+  if (contents.neverFlees) object.monsterFlag1 = static_cast<uint8_t>(*contents.neverFlees);
+  if (contents.monsterFlag2) object.monsterFlag2 = static_cast<uint8_t>(*contents.monsterFlag2);
+  if (contents.hoard) {
+    object.treasure = monsterTreasure{};
+    object.treasure.message = contents.hoard->message;
+    std::copy(contents.hoard->resources.begin(), contents.hoard->resources.end(), object.treasure.resources);
+    object.treasure.artifact = contents.hoard->artifact;
+  }
+  if (contents.spell) object.spell = static_cast<uint8_t>(*contents.spell);
+  if (contents.bonus) {
+    object.bonusType = static_cast<uint8_t>(contents.bonus->first);
+    object.bonus = static_cast<uint8_t>(contents.bonus->second);
+  }
+  if (contents.sign) object.text = *contents.sign;
+  if (contents.allowedResources) object.allowedResources = static_cast<uint8_t>(*contents.allowedResources);
+  if (contents.grailRadius) object.grailRadius = static_cast<uint8_t>(*contents.grailRadius);
+  if (contents.quest) {
+    object.quest.artifact = contents.quest->first;
+    setQuestReward(object.quest, contents.quest->second);
+  }
+  if (contents.sampleReward) object.reward = sampleReward(*contents.sampleReward);
+  if (contents.rewardText) {
+    object.reward.hasMessage = 1;
+    object.reward.guarded.message = *contents.rewardText;
+  }
+  if (contents.rewardSpellPoints) object.reward.spellPoints = *contents.rewardSpellPoints;
+  if (contents.eventPlayers) object.eventPlayers = static_cast<uint8_t>(*contents.eventPlayers);
+  if (contents.eventThirdFlag) object.eventThirdFlag = static_cast<uint8_t>(*contents.eventThirdFlag);
+  if (contents.captive) {
+    customHero(object.hero, 40 + static_cast<int>((spec_.seed + 1) % 8));
+    object.hero.owner = 255;
+    std::strcpy(object.hero.name, "Captive");
+  }
+}
+
+// Takes the artifact out of the backpack of every hero placed so far.
+void MapBuilder::takeFromBackpacks(int artifact) {
+  for (scenarioObject& object : map_.objects) {
+    heroPlacement& held = object.hero;
+    const int kind = map_.templates[object.templateIndex].kind;
+    if (kind != 34 && kind != 62 && kind != 70) continue;
+    uint8_t kept = 0;
+    for (int i = 0; i < held.backpackCount; ++i) {
+      if (held.backpack[i] != artifact) held.backpack[kept++] = held.backpack[i];
+    }
+    held.backpackCount = kept;
+  }
+}
+
+}  // namespace datakit::kitmaps
