@@ -118,7 +118,8 @@ class MapBuilder {
   // placements of each part of the scenes.
   scenarioObject* placeStandingHero(const Stand& stand, Place& place);
   void layScenes(std::vector<Placement> Scene::*part);
-  void layPlacements(const std::vector<Placement>& placements);
+  void layPlot(const Plot& plot, int x, int y);
+  void layPlacements(const std::vector<Placement>& placements, mapPoint anchor);
   scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
@@ -135,11 +136,6 @@ class MapBuilder {
   static void castersDuelArmy(heroPlacement& hero);
   void castersDuelCaster(heroPlacement& hero);
   void placeCastersDuelHero();
-
-  // Laid-out scenes of treasure (layouts_treasure.cpp): the curios.
-  scenarioObject* placeCuriosHero(Place& place);
-  void placeCuriosObjects(int x, int y);
-  void placeCuriosInPlaceObjects(int heroX, int heroY);
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
   // the kingdom and the quiet neighbour.
@@ -179,11 +175,6 @@ class MapBuilder {
   static constexpr uint8_t kRiverMirror = 0x04, kRiverFlip = 0x08;
   static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
   uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
-
-  // The curios' ground: columns -2..15 and rows -2..13 around the first
-  // hero, all land (the cells' terrain is already written when the heroes
-  // are placed), nothing else placed there.
-  static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
 
   // The harbour's ground around the first hero's cell: columns -9 to 15
   // and rows -5 to 9, land kept from everything else, with a lake over

@@ -129,10 +129,11 @@ MapSpec spellsMapSpec() {
 
 // Curios: the first hero on open land with a one-way teleporter two cells
 // east of it and, past its exit, an artifact with a note; rows of lying
-// artifacts, scrolls, gifts and teleporters below (placeCuriosObjects).
+// artifacts, scrolls, gifts and teleporters below, and a second ground of
+// one-visit places further south (the scene "curios").
 MapSpec curiosMapSpec() {
   return {.fileName = "curios.qzm", .title = "Curios", .size = 72, .twoLevels = true,
-          .humanAgainstComputer = true, .curios = true, .seed = 1900};
+          .humanAgainstComputer = true, .scenes = {"curios"}, .seed = 1900};
 }
 
 // The grail: the first hero on open grass with three obelisks a day's

@@ -83,7 +83,6 @@ struct MapSpec {
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
-  bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
   bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster

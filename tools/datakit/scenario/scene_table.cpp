@@ -19,7 +19,7 @@ Placement near(int kind, int subtype, const std::vector<int>& radii, Contents co
 }
 
 Placement closest(int kind, int subtype, int dx, int dy, int radius, Contents contents = {},
-                  From from = From::FirstHero) {
+                  From from = From::Anchor) {
   return {.kind = kind, .subtype = subtype, .from = from, .dx = dx, .dy = dy, .seek = Seek::Closest,
           .radii = {radius}, .contents = std::move(contents)};
 }
@@ -216,11 +216,87 @@ Scene shrines() {
   return scene;
 }
 
+// The curios' hero near its own town on free land over columns -2..15
+// and rows -2..13 around it, its objects counted from it:
+// - row 0: the one-way teleporter's entrance (43) two cells east, its
+//   exit (44) eight cells east and an artifact with a note (no guards)
+//   two cells further;
+// - row 3: lying artifacts, whose conditions the game start draws, and
+//   one guarded by its definition (types A, B, A in slots of their own);
+// - row 6: a plain scroll, a guarded one, and types 107-109;
+// - row 9: types 110, 112 and 113 and a two-way teleporter pair;
+// - row 12: three hazard teleporters, entered from above.
+std::vector<Placement> curiosBeside() {
+  std::vector<Placement> beside = {
+      at(43, 0, 2, 0), at(44, 0, 8, 0),
+      at(5, 12, 10, 0, {.message = true, .text = "A note beside it reads: for whoever walks through the gate."})};
+  int column = 0;
+  for (int artifact : {7, 12, 20, 30, 7, 12}) {
+    beside.push_back(at(5, artifact, column, 3, {.message = false}));
+    column += 2;
+  }
+  beside.push_back(at(5, 20, 12, 3, {.message = true, .guards = {{0, 4, 0}, {2, 2, 1}, {0, 3, 2}}}));
+  beside.push_back(at(93, 0, 0, 6, {.message = false, .spell = 15}));
+  beside.push_back(at(93, 0, 2, 6, {.message = true, .guards = {{0, 2}}, .spell = 23}));
+  for (const auto& [kind, subtype, dx, dy] : {std::tuple{107, 0, 6, 6}, {108, 0, 9, 6}, {109, 0, 12, 6}, {110, 0, 0, 9},
+                                              {112, 0, 3, 9}, {113, 0, 6, 9}, {45, 1, 9, 9}, {45, 1, 13, 9},
+                                              {111, 0, 2, 12}, {111, 0, 7, 12}, {111, 0, 12, 12}}) {
+    beside.push_back(at(kind, subtype, dx, dy));
+  }
+  return beside;
+}
+
+// The curios' second ground, a short walk south of the first (or
+// wherever near it there is free land): columns 0..17 and rows 0..9 from
+// its corner, its objects counted from the corner:
+// - row 2: a tower (58) at 1, a beacon (60) at 4, an obelisk at 6, the
+//   seer's reveal of the land (13, subtype 1) at 9, a garrison of the
+//   second colour with a few creatures at 13 and a passage (103) at 16,
+//   whose partner lies at the same place underground (or the nearest
+//   place with room);
+// - row 5: a bottle (59) at 0, a sign without a text of its own (91) at
+//   2 and one with its text at 4, a message stone (27) at 6, a lone
+//   teleporter exit (44, subtype 2) at 8, the map of the message stones
+//   (37) at 11, the abandoned hut (80) at 14 and a tavern (95) at 17;
+// - row 8: the thieves guild (97) at 2, a trading post (99) at 6, the
+//   war machine factory (106) at 10, an artifact merchant at 14 and a
+//   university at 17.
+// Two more message stones lie anywhere on each level.
+Plot curiosInPlace() {
+  Plot plot{.dx = -2, .dy = 16, .lastRing = 40, .ground = Box{0, 0, 17, 9}};
+  plot.objects = {at(58, 0, 1, 2), at(60, 0, 4, 2), at(57, 0, 6, 2), at(13, 1, 9, 2),
+                  at(kObjectGarrison, 0, 13, 2, {.owner = 1, .army = std::vector<Stack>{{0, 3}}}), at(103, 0, 16, 2)};
+  Placement below = at(103, 0, 16, 2);
+  below.level = 1;
+  below.seek = Seek::Fits;
+  plot.objects.push_back(below);
+  below = near(103, 0, {4, 8, 16, 32});
+  below.dx = 16;
+  below.dy = 2;
+  below.level = 1;
+  below.orElse = true;
+  plot.objects.push_back(below);
+  plot.objects.insert(plot.objects.end(),
+                      {at(59, 0, 0, 5), at(91, 0, 2, 5, {.sign = ""}),
+                       at(91, 0, 4, 5, {.sign = "East: the seer's hut. South: the traders."}), at(27, 0, 6, 5),
+                       at(44, 2, 8, 5), at(37, 0, 11, 5), at(80, 0, 14, 5), at(95, 0, 17, 5), at(97, 0, 2, 8),
+                       at(99, 0, 6, 8), at(106, 0, 10, 8), at(7, 0, 14, 8), at(104, 0, 17, 8)});
+  for (int level : {0, 0, 1, 1}) plot.objects.push_back({.kind = 27, .level = level, .seek = Seek::Anywhere});
+  return plot;
+}
+
+Scene curios() {
+  Scene scene;
+  scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
+                      .plot = curiosInPlace()};
+  return scene;
+}
+
 const std::map<std::string, Scene>& Scenes() {
   static const std::map<std::string, Scene> kScenes = {
       {"visits", visits()}, {"encounters", encounters()}, {"rivals", rivals()}, {"errands", errands()},
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
-      {"grail", grail()},   {"shrines", shrines()},
+      {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
   };
   return kScenes;
 }

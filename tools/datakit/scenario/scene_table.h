@@ -80,8 +80,8 @@ struct Contents {
 
 // Where a placement's cell is counted from.
 enum class From : uint8_t {
-  FirstHero,       // the first colour's first hero
-  AwayFromSecond,  // the first hero, its rows counted away from the second colour's hero
+  Anchor,          // its list's anchor: the first colour's first hero, or the plot's corner
+  AwayFromSecond,  // the anchor, its rows counted away from the second colour's hero
   HeroesMiddle,    // halfway between the first and the second colour's heroes
   Previous,        // the entrance of the placement before (left out when that found no room)
 };
@@ -92,15 +92,18 @@ enum class Seek : uint8_t {
   Closest,   // the nearest cell where it fits, ring by ring from 1 to the radius
   At,        // the point itself, whatever stands there
   FreeCell,  // the point itself, when it is free land
+  Fits,      // the point itself, when the object fits there
+  Anywhere,  // at random anywhere on its level, where it fits
 };
 
 // One object of a scene.
 struct Placement {
   int kind = 0;
   int subtype = 0;
-  From from = From::FirstHero;
+  From from = From::Anchor;
   int dx = 0;
   int dy = 0;
+  int level = 0;  // left out on a map without it
   Seek seek = Seek::Near;
   std::vector<int> radii = {};  // Near: each in turn; Closest: the first
   // Tried only when none since the last placement that is not an
@@ -117,6 +120,19 @@ struct Box {
   int bottom = 0;
 };
 
+// A second ground laid out beside a stand: the corner nearest a point
+// counted from the hero, ring by ring from 0 to the last, where the
+// ground (counted from the corner) and a ring around it are free land.
+// The ground is kept from every other object, and its objects laid from
+// the corner.
+struct Plot {
+  int dx = 0;
+  int dy = 0;
+  int lastRing = 0;
+  Box ground = {};
+  std::vector<Placement> objects = {};
+};
+
 // Where the first hero stands with the objects beside it: the cell
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
@@ -130,6 +146,7 @@ struct Stand {
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
   std::vector<Placement> beside = {};  // at their offsets from the hero
+  std::optional<Plot> plot = {};
 };
 
 // A scene: where its first hero stands (if it places it), the objects

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace datakit::kitmaps {
 
@@ -39,11 +40,26 @@ scenarioObject* MapBuilder::placeStandingHero(const Stand& stand, Place& place) 
     });
   }
   const size_t hero = addHero(x, y, place);
-  for (const Placement& each : stand.beside) {
-    fillContents(addObject(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0), each.contents);
-  }
+  layPlacements(stand.beside, place.entrance);
   if (stand.ground) eachCell([&](size_t cell) { blocked_[cell] = 1; });
+  if (stand.plot) layPlot(*stand.plot, x, y);
   return &map_.objects[hero];
+}
+
+// The plot beside the stand's hero at (x, y).
+void MapBuilder::layPlot(const Plot& plot, int x, int y) {
+  const Box& ground = plot.ground;
+  const auto corner = nearestWhere(x + plot.dx, y + plot.dy, 0, plot.lastRing, [&](int left, int top) {
+    return groundFree(left + ground.left - 1, top + ground.top - 1, left + ground.right + 1, top + ground.bottom + 1,
+                      true);
+  });
+  if (!corner) return;
+  const auto [left, top] = *corner;
+  // Its objects stand where they are told, whatever is kept.
+  for (int cy = top + ground.top; cy <= top + ground.bottom; ++cy) {
+    for (int cx = left + ground.left; cx <= left + ground.right; ++cx) blocked_[at(cx, cy, 0)] = 1;
+  }
+  layPlacements(plot.objects, mapPoint::Pack(left, top, 0));
 }
 
 // The scenes' placements of that part, scene by scene.
@@ -55,27 +71,28 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
       clearToLand(std::max(1, x + box.left), std::max(1, y + box.top), std::min(size_ - 2, x + box.right),
                   std::min(size_ - 2, y + box.bottom), 0);
     }
-    layPlacements(scene->*part);
+    layPlacements(scene->*part, ownHero_);
     if (part == &Scene::afterObjects && scene->unheldArtifact >= 0) takeFromBackpacks(scene->unheldArtifact);
   }
 }
 
-// The placements in order, none of them when a point they are counted
-// from is not on the map.
-void MapBuilder::layPlacements(const std::vector<Placement>& placements) {
-  const bool heroNeeded = std::any_of(placements.begin(), placements.end(),
-                                      [](const Placement& each) { return each.from != From::Previous; });
+// The placements in order from the anchor, none of them when a point
+// they are counted from is not on the map.
+void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoint anchor) {
+  const bool anchorNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
+    return each.from != From::Previous && each.seek != Seek::Anywhere;
+  });
   const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
     return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle;
   });
-  if ((heroNeeded && ownHero_.IsNone()) || (secondNeeded && enemyHero_.IsNone())) return;
+  if ((anchorNeeded && anchor.IsNone()) || (secondNeeded && (ownHero_.IsNone() || enemyHero_.IsNone()))) return;
   mapPoint previous = mapPoint::None();
   bool placedSinceFirst = false;
   for (const Placement& each : placements) {
     if (each.orElse && placedSinceFirst) continue;
     if (!each.orElse) placedSinceFirst = false;
-    int x = ownHero_.x() + each.dx, y = ownHero_.y() + each.dy;
-    if (each.from == From::AwayFromSecond && ownHero_.y() < enemyHero_.y()) y = ownHero_.y() - each.dy;
+    int x = anchor.x() + each.dx, y = anchor.y() + each.dy;
+    if (each.from == From::AwayFromSecond && ownHero_.y() < enemyHero_.y()) y = anchor.y() - each.dy;
     if (each.from == From::HeroesMiddle) {
       x = (ownHero_.x() + enemyHero_.x()) / 2 + each.dx;
       y = (ownHero_.y() + enemyHero_.y()) / 2 + each.dy;
@@ -87,6 +104,7 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements) {
     }
     previous = mapPoint::None();
     if (each.contents.owner && *each.contents.owner >= spec_.players) continue;
+    if (each.level >= levels_) continue;
     const KitTemplate& entry = kitTemplate(each.kind, each.subtype);
     scenarioObject* object = placeFrom(entry, each, x, y);
     if (!object) continue;
@@ -98,19 +116,25 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements) {
 
 // The object placed from (x, y) as the placement seeks its cell.
 scenarioObject* MapBuilder::placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y) {
+  const int level = placement.level;
   switch (placement.seek) {
     case Seek::Near:
       for (int radius : placement.radii) {
-        if (scenarioObject* placed = placeSomewhere(entry, 0, nullptr, x, y, radius)) return placed;
+        if (scenarioObject* placed = placeSomewhere(entry, level, nullptr, x, y, radius)) return placed;
       }
       return nullptr;
     case Seek::Closest:
+      if (level != 0) throw std::runtime_error("a scene's closest object off the surface");
       return placeClosest(entry, x, y, placement.radii.at(0));
     case Seek::At:
-      return &addObject(entry, x, y, 0);
+      return &addObject(entry, x, y, level);
     case Seek::FreeCell:
-      if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return nullptr;
-      return &addObject(entry, x, y, 0);
+      if (!inside(x, y) || blocked_[at(x, y, level)] || !isLand(x, y, level)) return nullptr;
+      return &addObject(entry, x, y, level);
+    case Seek::Fits:
+      return fits(entry, x, y, level) ? &addObject(entry, x, y, level) : nullptr;
+    case Seek::Anywhere:
+      return placeSomewhere(entry, level);
   }
   return nullptr;
 }

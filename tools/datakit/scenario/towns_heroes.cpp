@@ -100,7 +100,6 @@ void MapBuilder::placeHeroes() {
     for (const Scene* scene : scenes_) {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
     }
-    if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
     if (!object && spec_.meeting) object = placeMeetingHero(player, place);
     if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
