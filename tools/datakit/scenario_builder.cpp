@@ -30,7 +30,7 @@ scenarioMap MapBuilder::build() {
   for (int level = 0; level < levels_; ++level) makeTerrain(level);
   placeTowns();
   if (spec_.crossing) layCrossing();
-  if (spec_.harbour) layHarbour();
+  layEarlyStands();
   joinTownsByRoads();
   digDocks();
   if (spec_.isles) layIsles();
@@ -41,7 +41,7 @@ scenarioMap MapBuilder::build() {
   if (spec_.market) placeMarketUniversity();
   if (spec_.market) placeMarketObjects();
   if (spec_.market) placeMarketTownWindowObjects();
-  if (spec_.kingdom) placeKingdomObjects();
+  layScenes(&Scene::beforeObjects);
   if (spec_.market) placeTavernGuildObjects();
   if (spec_.hearths) placeHearthsHero();
   if (spec_.casters) placeCastersDuelHero();

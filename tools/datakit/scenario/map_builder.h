@@ -116,6 +116,8 @@ class MapBuilder {
 
   // The description's scenes (scenes.cpp): the first hero's stand and the
   // placements of each part of the scenes.
+  std::optional<std::pair<int, int>> groundStand(const Stand& stand);
+  void layEarlyStands();
   scenarioObject* placeStandingHero(const Stand& stand, Place& place);
   void layScenes(std::vector<Placement> Scene::*part);
   void layPlot(const Plot& plot, int x, int y);
@@ -137,8 +139,8 @@ class MapBuilder {
   void castersDuelCaster(heroPlacement& hero);
   void placeCastersDuelHero();
 
-  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
-  // the kingdom and the quiet neighbour.
+  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
+  // and the quiet neighbour.
   static void warlordHero(heroPlacement& hero, int player);
   void placeWarlordArtifacts();
   void AddTwoWarlordsTownBuildings(townSetup& town, int index);
@@ -148,15 +150,12 @@ class MapBuilder {
   void placeMarketObjects();
   scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
   void placeMarketTownWindowObjects();
-  void placeKingdomObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();
   void placeQuietNeighbourObjects();
   void quietNeighbourHeader();
 
-  // Laid-out waters (layouts_water.cpp): the harbour and the isles.
-  void layHarbour();
-  scenarioObject* placeHarbourHero(Place& place);
+  // Laid-out waters (layouts_water.cpp): the isles.
   void layIsles();
   void placeIslandObjects();
 
@@ -176,16 +175,13 @@ class MapBuilder {
   static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
   uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
 
-  // The harbour's ground around the first hero's cell: columns -9 to 15
-  // and rows -5 to 9, land kept from everything else, with a lake over
-  // columns 3-8, rows 0-3 (its objects are the description's).
-  static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
+  // The buildings the first town has built on every map.
+  static constexpr uint64_t kFirstTownBuilt = 0x0000'0000'8403ull;
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.
   static constexpr uint8_t kRoamsFreely = 255;
   static constexpr uint8_t kWatchRadius = 4;
-  static constexpr int kSkeletonTransformer = 22;
 
   // The sea's box and the island's inside it, on the surface.
   static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
@@ -215,7 +211,7 @@ class MapBuilder {
   std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
-  mapPoint harbour_ = mapPoint::None();  // the harbour's first hero
+  std::optional<std::pair<int, int>> earlyStand_;  // the early stand's hero, once its ground is laid
 
   // The meeting's second-colour hero, placed with the first colour's.
   size_t meetingEnemy_ = SIZE_MAX;

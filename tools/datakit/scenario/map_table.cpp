@@ -184,33 +184,15 @@ MapSpec meetingMapSpec() {
           .firstHero = meetingHero(), .seed = 1900};
 }
 
-// Around the harbour's first hero, at H (offsets from it), by the lake
-// over columns 3-8, rows 0-3 that layHarbour lays:
-// - a boat at (6, 3);
-// - a shipyard whose entrance is at (1, -1), next to H, launching onto
-//   (3, 0), three steps east along row 0;
-// - the landing at (9, 0) across the lake, with a dwelling of griffins
-//   whose entrance is at (10, -1), next to it;
-// - a shipyard with no water near it at (-4, 0);
-// - dwellings of free first-tier creatures at (-1, 4), of guarded
-//   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
-//   mine of wood alone at (6, 7) (entrance (5, 7)), a lighthouse at
-//   (9, 7), a creature pool at (-4, 7) and a war-machine factory at
-//   (12, 3).
-std::vector<SceneObject> harbourObjects() {
-  return {{87, 0, 1, -1},  {87, 0, -4, 0}, {8, 1, 6, 3},  {17, 25, 10, -1}, {17, 56, -1, 4},  {17, 35, -5, 4},
-          {20, 0, 2, 7},   {53, 7, 6, 7, 0x01},          {42, 0, 9, 7},    {78, 0, -4, 7},   {106, 0, 12, 3}};
-}
-
 // Boats and dwellings: the first hero by a lake with a shipyard that
 // launches onto it and one that cannot, a boat, the far shore to land on
 // with a dwelling beside the landing, and around them dwellings (free
 // first-tier creatures, guarded ones, four kinds), a guarded mine, a
 // lighthouse, a creature pool and a war-machine factory; its own town has
-// its first dwellings built. The layout is in layHarbour.
+// its first dwellings built (the scene "harbour").
 MapSpec harbourMapSpec() {
   return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
-          .harbour = true, .aroundFirstHero = harbourObjects(), .towns = {{.bits = 0x7ull << 30}}, .seed = 2000};
+          .scenes = {"harbour"}, .towns = {{.bits = 0x7ull << 30}}, .seed = 2000};
 }
 
 // A kingdom to look over: the first colour leads six heroes (the first
@@ -218,11 +200,10 @@ MapSpec harbourMapSpec() {
 // five towns (one of the sixth type with its building 22 and two dwellings,
 // one with the third dwelling and its upgrade), two gold mines, a
 // lighthouse, two dwellings, two garrisons and three shipyards; an
-// abandoned gold mine stands near the first hero. The layout is in
-// placeKingdomObjects.
+// abandoned gold mine stands near the first hero (the scene "kingdom").
 MapSpec kingdomMapSpec() {
   return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
-          .kingdom = true, .firstHero = kingdomHero(), .seed = 2100};
+          .scenes = {"kingdom"}, .firstHero = kingdomHero(), .seed = 2100};
 }
 
 // A duel with a caster: the first colour's hero stands beside the second
@@ -402,16 +383,17 @@ std::vector<MapSpec> KitMapSpecs() {
   // stacks; an altar of sacrifice and a hill fort stand beside it, and its
   // own town, of the fifth town type with the skeleton transformer, a step
   // away.
-  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .firstTownUnlisted = true,
-                   .scenes = {"altar"}, .firstHero = altarHero(), .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}},
-                   .seed = 1804});
+  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true,
+                   .firstTownUnlisted = true, .scenes = {"altar"}, .firstHero = altarHero(),
+                   .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}}, .seed = 1804});
   // Markets: the first colour owns a town of every type with every
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .firstTownUnlisted = true, .market = true, .firstHero = {.identity = 2}, .seed = 1802});
+                   .heroAtOwnGate = true, .firstTownUnlisted = true, .market = true, .firstHero = {.identity = 2},
+                   .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

@@ -35,16 +35,6 @@ struct HeroOutfit {
   std::optional<std::vector<int>> backpack = {};
 };
 
-// An object of a laid-out scene, anchored a number of columns and rows
-// from the scene's cell.
-struct SceneObject {
-  int kind = 0;
-  int subtype = 0;
-  int dx = 0;
-  int dy = 0;
-  int resources = -1;  // a mine's allowed resources, when not -1
-};
-
 // What a map gives one of its towns beyond the kit's town: buildings
 // (added to the kit's, or instead of them) and a garrison.
 struct TownPlan {
@@ -84,15 +74,12 @@ struct MapSpec {
   bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
-  bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
-  bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
   HeroOutfit firstHero = {};
-  std::vector<SceneObject> aroundFirstHero = {};  // the harbour's, from the hero's cell
   std::vector<TownPlan> towns = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};

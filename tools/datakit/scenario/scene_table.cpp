@@ -125,7 +125,8 @@ Scene errands() {
       closest(83, 0, 4, 1, 3, {.quest = std::pair{12, 5}}),
       closest(83, 1, 4, 3, 6, {.quest = std::pair{kNowhereArtifact, 1}}),
       closest(26, 0, 6, 0, 2, {.sampleReward = 1, .eventPlayers = 1, .eventThirdFlag = 1}),
-      closest(26, 0, 8, 0, 2, {.rewardText = "A spring refreshes your troops.", .rewardSpellPoints = 5, .eventPlayers = 1}),
+      closest(26, 0, 8, 0, 2,
+              {.rewardText = "A spring refreshes your troops.", .rewardSpellPoints = 5, .eventPlayers = 1}),
       closest(6, 0, 10, 1, 3, wagon),
       westWagon,
       closest(10, kColour, -3, -3, 3),
@@ -172,7 +173,8 @@ Scene altar() {
 Scene arena() {
   constexpr int kArenaMonster = 55;
   Scene scene;
-  scene.stand = Stand{.town = 1, .dx = 4, .dy = -4, .lastRing = 6, .beside = {at(54, kArenaMonster, 1, 0, monster(30, 4, 1))}};
+  scene.stand = Stand{.town = 1, .dx = 4, .dy = -4, .lastRing = 6,
+                      .beside = {at(54, kArenaMonster, 1, 0, monster(30, 4, 1))}};
   return scene;
 }
 
@@ -285,6 +287,63 @@ Plot curiosInPlace() {
   return plot;
 }
 
+// The harbour's hero on grass over columns -9..15 and rows -5..9 around
+// it, laid before the roads, with a lake over columns 3-8, rows 0-3; its
+// objects counted from it:
+// - a boat at (6, 3);
+// - a shipyard whose entrance is at (1, -1), next to the hero, launching
+//   onto (3, 0), three steps east along row 0;
+// - the landing at (9, 0) across the lake, with a dwelling of griffins
+//   whose entrance is at (10, -1), next to it;
+// - a shipyard with no water near it at (-4, 0);
+// - dwellings of free first-tier creatures at (-1, 4), of guarded
+//   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
+//   mine of wood alone at (6, 7) (entrance (5, 7)), a lighthouse at
+//   (9, 7), a creature pool at (-4, 7) and a war-machine factory at
+//   (12, 3).
+Scene harbour() {
+  Scene scene;
+  scene.stand = Stand{.dy = 8, .lastRing = 30, .ground = Box{-9, -5, 15, 9}, .paint = kGrass,
+                      .water = Box{3, 0, 8, 3}, .early = true,
+                      .beside = {at(87, 0, 1, -1), at(87, 0, -4, 0), at(8, 1, 6, 3), at(17, 25, 10, -1),
+                                 at(17, 56, -1, 4), at(17, 35, -5, 4), at(20, 0, 2, 7),
+                                 at(53, 7, 6, 7, {.allowedResources = 0x01}), at(42, 0, 9, 7), at(78, 0, -4, 7),
+                                 at(106, 0, 12, 3)}};
+  return scene;
+}
+
+// The kingdom's other possessions within a few days' walk of the first
+// hero, each as near as there is room on the whole map: four more towns
+// of the first colour (one of the sixth type with its building 22 and two
+// dwellings, one with the third dwelling and its upgrade), a hero of the
+// colour visiting the one of the third type, on its gate, three more
+// heroes, two gold mines, a lighthouse, an abandoned gold mine, two
+// dwellings, two garrisons and three shipyards.
+Scene kingdom() {
+  constexpr int kSkeletonTransformer = 22;
+  std::vector<int> radii;
+  for (int radius = 3; radius <= 72; ++radius) radii.push_back(radius);
+  auto own = [&](int kind, int subtype, Contents contents = {.owner = 0}) {
+    Placement placement = near(kind, subtype, radii, std::move(contents));
+    placement.required = true;
+    return placement;
+  };
+  Scene scene;
+  scene.beforeObjects = {
+      own(98, 5, {.owner = 0, .buildings = std::vector<int>{kSkeletonTransformer, 30, 31}}),
+      own(98, 1, {.owner = 0, .buildings = std::vector<int>{30, 31, 32, 39}}),
+      own(98, 2, {.owner = 0, .buildings = std::vector<int>{30}}),
+      {.kind = 34, .from = From::Previous, .seek = Seek::At, .contents = {.owner = 0}},
+      own(98, 3, {.owner = 0, .buildings = std::vector<int>{}}),
+  };
+  for (int hero = 0; hero < 3; ++hero) scene.beforeObjects.push_back(own(34, 0));
+  scene.beforeObjects.insert(scene.beforeObjects.end(), {own(53, 6), own(53, 6), own(42, 0),
+                                                         own(53, 7, {.allowedResources = 0x40}), own(17, 0),
+                                                         own(17, 25), own(33, 0), own(33, 1)});
+  for (int yard = 0; yard < 3; ++yard) scene.beforeObjects.push_back(own(87, 0));
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -297,6 +356,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"visits", visits()}, {"encounters", encounters()}, {"rivals", rivals()}, {"errands", errands()},
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
+      {"harbour", harbour()}, {"kingdom", kingdom()},
   };
   return kScenes;
 }

@@ -76,6 +76,9 @@ struct Contents {
   std::optional<int> eventPlayers = {};
   std::optional<int> eventThirdFlag = {};
   bool captive = false;  // a prison's hero of its own, no colour's, named "Captive"
+  // A town's buildings, these alone: the first town's usual ones and
+  // these of its type.
+  std::optional<std::vector<int>> buildings = {};
 };
 
 // Where a placement's cell is counted from.
@@ -109,6 +112,7 @@ struct Placement {
   // Tried only when none since the last placement that is not an
   // alternative found room.
   bool orElse = false;
+  bool required = false;  // a map without room for it is an error
   Contents contents = {};
 };
 
@@ -137,7 +141,9 @@ struct Plot {
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
 // the whole ground is free land. The ground, painted when a terrain is
-// given, is then kept from every other object.
+// given, is then kept from every other object. An early stand's ground is
+// found and painted before the roads, where it and a ring around it are
+// free whatever their terrain; its hero comes with the others.
 struct Stand {
   int town = 0;  // the players' main towns first
   int dx = 0;
@@ -145,13 +151,15 @@ struct Stand {
   int lastRing = 0;
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
+  std::optional<Box> water = {};  // a lake painted over the ground
+  bool early = false;
   std::vector<Placement> beside = {};  // at their offsets from the hero
   std::optional<Plot> plot = {};
 };
 
 // A scene: where its first hero stands (if it places it), the objects
-// laid once the heroes stand and those laid after the objects scattered
-// over the map. A list whose points are not all on the map (a map
+// laid once the heroes stand, those laid before the objects scattered over
+// the map and those laid after them. A list whose points are not all on the map (a map
 // without a second hero, say) is left out whole.
 struct Scene {
   std::optional<Stand> stand = {};
@@ -159,6 +167,7 @@ struct Scene {
   // before the objects laid with the heroes.
   std::optional<Box> landAroundFirstHero = {};
   std::vector<Placement> withHeroes = {};
+  std::vector<Placement> beforeObjects = {};  // after the heroes, the prisons and the towns' realms
   std::vector<Placement> afterObjects = {};
   int unheldArtifact = -1;  // an artifact taken out of every placed hero's backpack at the end
 };

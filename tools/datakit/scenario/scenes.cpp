@@ -6,42 +6,60 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace datakit::kitmaps {
 
-// Where the stand's hero goes, with the objects beside it; the hero.
-scenarioObject* MapBuilder::placeStandingHero(const Stand& stand, Place& place) {
+// The cell of the stand's hero, with its ground painted and kept from
+// every other object; none when there is no room.
+std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[static_cast<size_t>(stand.town)].entrance;
+  const Box ground = stand.ground.value_or(Box{});
   auto ready = [&](int x, int y) {
-    if (stand.ground) {
-      const Box& ground = *stand.ground;
-      return groundFree(x + ground.left, y + ground.top, x + ground.right, y + ground.bottom, true);
+    if (stand.early) {
+      return groundFree(x + ground.left - 1, y + ground.top - 1, x + ground.right + 1, y + ground.bottom + 1, false);
     }
+    if (stand.ground) return groundFree(x + ground.left, y + ground.top, x + ground.right, y + ground.bottom, true);
     if (!fits(heroShape, x, y, 0)) return false;
     return std::all_of(stand.beside.begin(), stand.beside.end(), [&](const Placement& each) {
       return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     });
   };
   const auto found = nearestWhere(gate.x() + stand.dx, gate.y() + stand.dy, 0, stand.lastRing, ready);
-  if (!found) return nullptr;
+  if (!found || !stand.ground) return found;
   const auto [x, y] = *found;
-  const Box ground = stand.ground.value_or(Box{});
-  auto eachCell = [&](auto&& visit) {
-    for (int cy = y + ground.top; cy <= y + ground.bottom; ++cy) {
-      for (int cx = x + ground.left; cx <= x + ground.right; ++cx) visit(at(cx, cy, 0));
+  auto paint = [&](const Box& box, int8_t terrain) {
+    for (int cy = y + box.top; cy <= y + box.bottom; ++cy) {
+      for (int cx = x + box.left; cx <= x + box.right; ++cx) {
+        terrain_[at(cx, cy, 0)] = terrain;
+        // Land to land: the cells' shores stay as they were made.
+        if (cellsFinished_) map_.cells[at(cx, cy, 0)].terrain = terrain;
+      }
     }
   };
-  // Land to land: the cells' shores stay as they were made.
-  if (stand.ground && stand.paint) {
-    eachCell([&](size_t cell) {
-      terrain_[cell] = *stand.paint;
-      map_.cells[cell].terrain = *stand.paint;
-    });
+  if (stand.paint) paint(ground, *stand.paint);
+  if (stand.water) paint(*stand.water, kWater);
+  for (int cy = y + ground.top; cy <= y + ground.bottom; ++cy) {
+    for (int cx = x + ground.left; cx <= x + ground.right; ++cx) blocked_[at(cx, cy, 0)] = 1;
   }
+  return found;
+}
+
+// The stands laid before the roads: their ground, for their heroes.
+void MapBuilder::layEarlyStands() {
+  for (const Scene* scene : scenes_) {
+    if (scene->stand && scene->stand->early) earlyStand_ = groundStand(*scene->stand);
+  }
+}
+
+// Where the stand's hero goes, with the objects beside it; the hero.
+scenarioObject* MapBuilder::placeStandingHero(const Stand& stand, Place& place) {
+  const auto found = stand.early ? earlyStand_ : groundStand(stand);
+  if (!found) return nullptr;
+  const auto [x, y] = *found;
   const size_t hero = addHero(x, y, place);
   layPlacements(stand.beside, place.entrance);
-  if (stand.ground) eachCell([&](size_t cell) { blocked_[cell] = 1; });
   if (stand.plot) layPlot(*stand.plot, x, y);
   return &map_.objects[hero];
 }
@@ -107,6 +125,9 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     if (each.level >= levels_) continue;
     const KitTemplate& entry = kitTemplate(each.kind, each.subtype);
     scenarioObject* object = placeFrom(entry, each, x, y);
+    if (!object && each.required) {
+      throw std::runtime_error("no room for a scene's object of kind " + std::to_string(each.kind));
+    }
     if (!object) continue;
     placedSinceFirst = true;
     previous = entranceOf(entry, object->x, object->y, object->level);
@@ -201,6 +222,14 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
   if (contents.rewardSpellPoints) object.reward.spellPoints = *contents.rewardSpellPoints;
   if (contents.eventPlayers) object.eventPlayers = static_cast<uint8_t>(*contents.eventPlayers);
   if (contents.eventThirdFlag) object.eventThirdFlag = static_cast<uint8_t>(*contents.eventThirdFlag);
+  if (contents.buildings) {
+    townSetup& setup = object.town;
+    setup.hasCustomBuildings = 1;
+    setup.builtBuildings = kFirstTownBuilt;
+    const int type = map_.templates[object.templateIndex].subtype;
+    for (int building : *contents.buildings) setup.builtBuildings |= 1ull << mapBitOf(type, building);
+    setup.secondBuildingMask = 0;
+  }
   if (contents.captive) {
     customHero(object.hero, 40 + static_cast<int>((spec_.seed + 1) % 8));
     object.hero.owner = 255;

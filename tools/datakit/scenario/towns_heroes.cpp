@@ -101,7 +101,6 @@ void MapBuilder::placeHeroes() {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
     }
     if (!object && spec_.meeting) object = placeMeetingHero(player, place);
-    if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
     if (!object) continue;
@@ -173,7 +172,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   town.formation = static_cast<uint8_t>(index % 2);
   if (index == 0) {
     town.hasCustomBuildings = 1;
-    town.builtBuildings = 0x0000'0000'8403ull;
+    town.builtBuildings = kFirstTownBuilt;
     if (spec_.market) town.builtBuildings = ~0ull;
     town.secondBuildingMask = 0x0000'F000'0000ull;
     if (spec_.market) town.secondBuildingMask = 0;
