@@ -29,7 +29,6 @@ MapBuilder::MapBuilder(const MapSpec& spec)
 scenarioMap MapBuilder::build() {
   for (int level = 0; level < levels_; ++level) makeTerrain(level);
   placeTowns();
-  if (spec_.crossing) layCrossing();
   layEarlyStands();
   joinTownsByRoads();
   digDocks();
@@ -49,7 +48,6 @@ scenarioMap MapBuilder::build() {
   // The isles' only treasure is the island's.
   if (!spec_.isles) placeObjects();
   layScenes(&Scene::afterObjects);
-  if (spec_.crossing) placeCrossingObjects();
   if (spec_.quietNeighbour) placeQuietNeighbourObjects();
   // Last, so that every other object stands where it stood before.
   if (spec_.warlords) AddTwoWarlordsMines();

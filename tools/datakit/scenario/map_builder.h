@@ -126,10 +126,6 @@ class MapBuilder {
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
 
-  // Laid-out scenes around the first hero (layouts_nearby.cpp): the crossing.
-  void layCrossing();
-  void placeCrossingObjects();
-
   // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
   // caster's duel and the meeting.
   scenarioObject* placeMeetingHero(int player, Place& place);
@@ -204,7 +200,6 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
-  mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
   mapPoint enemyHero_ = mapPoint::None();
 
   // The warlords' first heroes, where they stand.

@@ -124,7 +124,7 @@ HeroOutfit veteranHero() {
 // and is an expert of every school.
 MapSpec spellsMapSpec() {
   return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
-          .humanAgainstComputer = true, .crossing = true, .spells = true, .firstHero = spellsHero(), .seed = 1000};
+          .humanAgainstComputer = true, .scenes = {"spells"}, .firstHero = spellsHero(), .seed = 1000};
 }
 
 // Curios: the first hero on open land with a one-way teleporter two cells
@@ -318,7 +318,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // to a lake with a boat, past an allied town and a defended enemy one;
   // the way across the map takes more than a day.
   specs.push_back({.fileName = "crossing.qzm", .twoLevels = true, .players = 3,
-                   .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
+                   .teams = true, .humanAgainstComputer = true, .scenes = {"crossing"}, .seed = 1000});
   // Computer turns: a large map where the first colour leads eight heroes
   // out of its town among resource piles, unowned mines and dwellings and
   // monsters (the computer turn's benchmark), and a small one where two

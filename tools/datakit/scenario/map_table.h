@@ -60,7 +60,6 @@ struct MapSpec {
   int extraObjects = 0;       // further objects on each level
   bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
-  bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
   bool heroAtOwnGate = false;  // the first hero beside its town's free gate
   bool firstTownUnlisted = false;  // no main town of the first colour in the header: no hero put there
   int heroesPerPlayer = 1;  // heroes near each player's town
@@ -71,7 +70,6 @@ struct MapSpec {
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
-  bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster

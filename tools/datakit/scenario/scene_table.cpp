@@ -304,7 +304,7 @@ Plot curiosInPlace() {
 Scene harbour() {
   Scene scene;
   scene.stand = Stand{.dy = 8, .lastRing = 30, .ground = Box{-9, -5, 15, 9}, .paint = kGrass,
-                      .water = Box{3, 0, 8, 3}, .early = true,
+                      .patches = {{Box{3, 0, 8, 3}, kWater}}, .early = true,
                       .beside = {at(87, 0, 1, -1), at(87, 0, -4, 0), at(8, 1, 6, 3), at(17, 25, 10, -1),
                                  at(17, 56, -1, 4), at(17, 35, -5, 4), at(20, 0, 2, 7),
                                  at(53, 7, 6, 7, {.allowedResources = 0x01}), at(42, 0, 9, 7), at(78, 0, -4, 7),
@@ -344,6 +344,38 @@ Scene kingdom() {
   return scene;
 }
 
+// The crossing west of the first town's gate: its hero two columns west
+// of the gate and two rows below it, on a stretch laid before the roads
+// over columns -15..1 and rows -5..4 around the hero: a road along the
+// row above it (columns -11..1), grass, then from that row down two
+// columns of swamp (-4, -3) and two of sand (-6, -5), and grass down to a
+// lake (columns -13..-9, rows 0..2) whose shore cells are landings. Its
+// objects counted from the hero: the boat at the lake's east edge, two
+// towns over the road, the nearer of the third colour (the first
+// player's team mate), the farther the second colour's with a garrison,
+// and a passage underground a short walk south, its partner anywhere
+// below. The first player's second hero is the one the game start puts
+// in its main town. The spells' crossing has the nearer town of the
+// first colour's own and a second boat at the lake's west end.
+Scene crossing(bool spells) {
+  Scene scene;
+  scene.stand = Stand{.dx = -2, .dy = 2, .fixed = true, .ground = Box{-15, -5, 1, 4}, .paint = kGrass,
+                      .patches = {{Box{-4, -1, -3, 4}, kSwamp}, {Box{-6, -1, -5, 4}, kSand},
+                                  {Box{-13, 0, -9, 2}, kWater}},
+                      .road = Box{-11, -1, 1, -1}, .early = true};
+  scene.afterObjects = {
+      at(8, 1, -9, 1),
+      at(98, kOwnersTownType, -2, -2, {.owner = spells ? 0 : 2}),
+      at(98, kOwnersTownType, -8, -2, {.owner = 1, .army = std::vector<Stack>{{56, 8}}}),
+  };
+  if (spells) scene.afterObjects.push_back(at(8, 1, -13, 2));
+  scene.afterObjects.push_back(near(103, 0, {4}));
+  scene.afterObjects.back().dx = 2;
+  scene.afterObjects.back().dy = 6;
+  scene.afterObjects.push_back({.kind = 103, .level = 1, .seek = Seek::Anywhere});
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -356,7 +388,8 @@ const std::map<std::string, Scene>& Scenes() {
       {"visits", visits()}, {"encounters", encounters()}, {"rivals", rivals()}, {"errands", errands()},
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
-      {"harbour", harbour()}, {"kingdom", kingdom()},
+      {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
+      {"spells", crossing(true)},
   };
   return kScenes;
 }

@@ -99,10 +99,13 @@ enum class Seek : uint8_t {
   Anywhere,  // at random anywhere on its level, where it fits
 };
 
+// A town's subtype: the town type of its owner.
+constexpr int kOwnersTownType = -1;
+
 // One object of a scene.
 struct Placement {
   int kind = 0;
-  int subtype = 0;
+  int subtype = 0;  // or kOwnersTownType
   From from = From::Anchor;
   int dx = 0;
   int dy = 0;
@@ -137,21 +140,31 @@ struct Plot {
   std::vector<Placement> objects = {};
 };
 
+// A terrain painted over part of a stand's ground.
+struct Patch {
+  Box box = {};
+  int8_t terrain = 0;
+};
+
 // Where the first hero stands with the objects beside it: the cell
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
-// the whole ground is free land. The ground, painted when a terrain is
-// given, is then kept from every other object. An early stand's ground is
-// found and painted before the roads, where it and a ring around it are
-// free whatever their terrain; its hero comes with the others.
+// the whole ground is free land; a fixed stand is the point itself,
+// whatever stands there. The ground's cells not yet taken are painted
+// when a terrain is given (the patches over it, and a road along a box),
+// and then kept from every other object. An early stand's ground is laid
+// before the roads, where it and a ring around it are free whatever their
+// terrain (unless the stand is fixed); its hero comes with the others.
 struct Stand {
   int town = 0;  // the players' main towns first
   int dx = 0;
   int dy = 0;
   int lastRing = 0;
+  bool fixed = false;
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
-  std::optional<Box> water = {};  // a lake painted over the ground
+  std::vector<Patch> patches = {};
+  std::optional<Box> road = {};
   bool early = false;
   std::vector<Placement> beside = {};  // at their offsets from the hero
   std::optional<Plot> plot = {};

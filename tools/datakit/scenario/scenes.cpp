@@ -26,22 +26,34 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
       return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     });
   };
-  const auto found = nearestWhere(gate.x() + stand.dx, gate.y() + stand.dy, 0, stand.lastRing, ready);
+  const std::optional<std::pair<int, int>> found =
+      stand.fixed ? std::optional{std::pair{gate.x() + stand.dx, gate.y() + stand.dy}}
+                  : nearestWhere(gate.x() + stand.dx, gate.y() + stand.dy, 0, stand.lastRing, ready);
   if (!found || !stand.ground) return found;
   const auto [x, y] = *found;
-  auto paint = [&](const Box& box, int8_t terrain) {
-    for (int cy = y + box.top; cy <= y + box.bottom; ++cy) {
-      for (int cx = x + box.left; cx <= x + box.right; ++cx) {
-        terrain_[at(cx, cy, 0)] = terrain;
+  auto holds = [](const Box& box, int dx, int dy) {
+    return dx >= box.left && dx <= box.right && dy >= box.top && dy <= box.bottom;
+  };
+  for (int dy = ground.top; dy <= ground.bottom; ++dy) {
+    for (int dx = ground.left; dx <= ground.right; ++dx) {
+      // Another town may reach into the ground.
+      if (!inside(x + dx, y + dy) || blocked_[at(x + dx, y + dy, 0)]) continue;
+      const size_t cell = at(x + dx, y + dy, 0);
+      if (stand.paint) {
+        int8_t terrain = *stand.paint;
+        for (const Patch& patch : stand.patches) {
+          if (holds(patch.box, dx, dy)) terrain = patch.terrain;
+        }
+        terrain_[cell] = terrain;
         // Land to land: the cells' shores stay as they were made.
-        if (cellsFinished_) map_.cells[at(cx, cy, 0)].terrain = terrain;
+        if (cellsFinished_) map_.cells[cell].terrain = terrain;
+      }
+      blocked_[cell] = 1;
+      if (stand.road && holds(*stand.road, dx, dy)) {
+        map_.cells[cell].road = 2;
+        map_.cells[cell].roadPicture = static_cast<uint8_t>(random_.range(0, 11));
       }
     }
-  };
-  if (stand.paint) paint(ground, *stand.paint);
-  if (stand.water) paint(*stand.water, kWater);
-  for (int cy = y + ground.top; cy <= y + ground.bottom; ++cy) {
-    for (int cx = x + ground.left; cx <= x + ground.right; ++cx) blocked_[at(cx, cy, 0)] = 1;
   }
   return found;
 }
@@ -123,7 +135,8 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     previous = mapPoint::None();
     if (each.contents.owner && *each.contents.owner >= spec_.players) continue;
     if (each.level >= levels_) continue;
-    const KitTemplate& entry = kitTemplate(each.kind, each.subtype);
+    const int subtype = each.subtype == kOwnersTownType ? townTypeOf(each.contents.owner.value()) : each.subtype;
+    const KitTemplate& entry = kitTemplate(each.kind, subtype);
     scenarioObject* object = placeFrom(entry, each, x, y);
     if (!object && each.required) {
       throw std::runtime_error("no room for a scene's object of kind " + std::to_string(each.kind));

@@ -73,10 +73,6 @@ void MapBuilder::placeHeroes() {
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
-    if (spec_.crossing && player == 0) {
-      place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
-      object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
-    }
     if (!object && (spec_.heroAtOwnGate || spec_.shortWin) && player == 0) {
       // Beside the road's first cell below the gate: one step from it.
       const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
