@@ -312,7 +312,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // The first player's hero stands beside its own town of the first type,
   // whose gate is free: one step takes it in.
   specs.push_back({.fileName = "gate.qzm", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .firstTownUnlisted = true, .seed = 1200});
+                   .firstTownUnlisted = true, .scenes = {"gate"}, .seed = 1200});
   // Walking and sailing: the first player's hero sets out from its town
   // (where the game start adds a second) over road, grass, swamp and sand
   // to a lake with a boat, past an allied town and a defended enemy one;
@@ -392,7 +392,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .firstTownUnlisted = true, .market = true, .firstHero = {.identity = 2},
+                   .firstTownUnlisted = true, .market = true, .scenes = {"gate"}, .firstHero = {.identity = 2},
                    .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());

@@ -60,7 +60,6 @@ struct MapSpec {
   int extraObjects = 0;       // further objects on each level
   bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
-  bool heroAtOwnGate = false;  // the first hero beside its town's free gate
   bool firstTownUnlisted = false;  // no main town of the first colour in the header: no hero put there
   int heroesPerPlayer = 1;  // heroes near each player's town
   bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take

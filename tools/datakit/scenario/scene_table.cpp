@@ -376,6 +376,13 @@ Scene crossing(bool spells) {
   return scene;
 }
 
+// The first hero one step from its own town's free gate.
+Scene gate() {
+  Scene scene;
+  scene.stand = Stand{.cells = kBesideGate};
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -389,7 +396,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
-      {"spells", crossing(true)},
+      {"spells", crossing(true)},  {"gate", gate()},
   };
   return kScenes;
 }

@@ -146,11 +146,16 @@ struct Patch {
   int8_t terrain = 0;
 };
 
+// The cells one step from a town's gate, beside the road's first cell
+// below it, counted from the gate.
+inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1, 2}, {-1, 2}};
+
 // Where the first hero stands with the objects beside it: the cell
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
 // the whole ground is free land; a fixed stand is the point itself,
-// whatever stands there. The ground's cells not yet taken are painted
+// whatever stands there; with cells, the first of them (counted from the
+// point) that is free land. The ground's cells not yet taken are painted
 // when a terrain is given (the patches over it, and a road along a box),
 // and then kept from every other object. An early stand's ground is laid
 // before the roads, where it and a ring around it are free whatever their
@@ -161,6 +166,7 @@ struct Stand {
   int dy = 0;
   int lastRing = 0;
   bool fixed = false;
+  std::vector<std::pair<int, int>> cells = {};
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
   std::vector<Patch> patches = {};

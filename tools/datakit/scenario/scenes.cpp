@@ -26,9 +26,16 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
       return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     });
   };
+  const int px = gate.x() + stand.dx, py = gate.y() + stand.dy;
+  if (!stand.cells.empty()) {
+    for (const auto& [dx, dy] : stand.cells) {
+      const int x = px + dx, y = py + dy;
+      if (inside(x, y) && !blocked_[at(x, y, 0)] && isLand(x, y, 0)) return std::pair{x, y};
+    }
+    return std::nullopt;
+  }
   const std::optional<std::pair<int, int>> found =
-      stand.fixed ? std::optional{std::pair{gate.x() + stand.dx, gate.y() + stand.dy}}
-                  : nearestWhere(gate.x() + stand.dx, gate.y() + stand.dy, 0, stand.lastRing, ready);
+      stand.fixed ? std::optional{std::pair{px, py}} : nearestWhere(px, py, 0, stand.lastRing, ready);
   if (!found || !stand.ground) return found;
   const auto [x, y] = *found;
   auto holds = [](const Box& box, int dx, int dy) {

@@ -73,10 +73,9 @@ void MapBuilder::placeHeroes() {
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
-    if (!object && (spec_.heroAtOwnGate || spec_.shortWin) && player == 0) {
-      // Beside the road's first cell below the gate: one step from it.
-      const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
-      const int gx = gate.entrance.x(), gy = gate.entrance.y();
+    if (spec_.shortWin && player == 0) {
+      // One step from the neutral town's gate.
+      const mapPoint gate = towns_[static_cast<size_t>(spec_.players)].entrance;
       if (spec_.firstHeroX > 0) {
         // Its cell is taken whatever stands there (a road, a river).
         const int x = spec_.firstHeroX, y = spec_.firstHeroY;
@@ -85,13 +84,7 @@ void MapBuilder::placeHeroes() {
         place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
         object = &addObject(kitTemplate(34, 0), x, y, 0);
       }
-      for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
-        if (object) break;
-        if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
-        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
-        object = &addObject(kitTemplate(34, 0), x, y, 0);
-        break;
-      }
+      if (!object) object = placeOnFirstFreeLand(kitTemplate(34, 0), gate.x(), gate.y(), kBesideGate, place);
     }
     for (const Scene* scene : scenes_) {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
