@@ -177,8 +177,9 @@ struct Stand {
 };
 
 // A scene: where its first hero stands (if it places it), the objects
-// laid once the heroes stand, those laid before the objects scattered over
-// the map and those laid after them. A list whose points are not all on the map (a map
+// laid once the players' heroes stand, those laid once every hero and
+// prison is placed, before the objects scattered over the map, and those
+// laid after them. A list whose points are not all on the map (a map
 // without a second hero, say) is left out whole.
 struct Scene {
   std::optional<Stand> stand = {};
@@ -186,7 +187,7 @@ struct Scene {
   // before the objects laid with the heroes.
   std::optional<Box> landAroundFirstHero = {};
   std::vector<Placement> withHeroes = {};
-  std::vector<Placement> beforeObjects = {};  // after the heroes, the prisons and the towns' realms
+  std::vector<Placement> beforeObjects = {};
   std::vector<Placement> afterObjects = {};
   int unheldArtifact = -1;  // an artifact taken out of every placed hero's backpack at the end
 };
