@@ -18,6 +18,7 @@ namespace kitmaps {
 
 MapBuilder::MapBuilder(const MapSpec& spec)
     : spec_(spec), size_(spec.size), levels_(spec.twoLevels ? 2 : 1), random_(spec.seed) {
+  for (const std::string& name : spec.scenes) scenes_.push_back(&KitScene(name));
   const size_t cells = static_cast<size_t>(size_) * size_ * levels_;
   terrain_.assign(cells, kGrass);
   blocked_.assign(cells, 0);
@@ -28,8 +29,7 @@ MapBuilder::MapBuilder(const MapSpec& spec)
 scenarioMap MapBuilder::build() {
   for (int level = 0; level < levels_; ++level) makeTerrain(level);
   placeTowns();
-  if (spec_.crossing) layCrossing();
-  if (spec_.harbour) layHarbour();
+  layEarlyStands();
   joinTownsByRoads();
   digDocks();
   if (spec_.isles) layIsles();
@@ -40,18 +40,14 @@ scenarioMap MapBuilder::build() {
   if (spec_.market) placeMarketUniversity();
   if (spec_.market) placeMarketObjects();
   if (spec_.market) placeMarketTownWindowObjects();
-  if (spec_.kingdom) placeKingdomObjects();
+  layScenes(&Scene::beforeObjects);
   if (spec_.market) placeTavernGuildObjects();
   if (spec_.hearths) placeHearthsHero();
   if (spec_.casters) placeCastersDuelHero();
   if (spec_.isles) placeIslandObjects();
   // The isles' only treasure is the island's.
   if (!spec_.isles) placeObjects();
-  if (spec_.visitObjects) placeVisitObjects();
-  if (spec_.encounterObjects) placeEncounterObjects();
-  if (spec_.crossing) placeCrossingObjects();
-  if (spec_.rivalObjects) placeRivalObjects();
-  if (spec_.quests) placeQuestObjects();
+  layScenes(&Scene::afterObjects);
   if (spec_.quietNeighbour) placeQuietNeighbourObjects();
   // Last, so that every other object stands where it stood before.
   if (spec_.warlords) AddTwoWarlordsMines();

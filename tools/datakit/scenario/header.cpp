@@ -29,7 +29,7 @@ void MapBuilder::writeHeader() {
     entry.computerBehaviour = i % 3;
     entry.allowedTownTypes = static_cast<uint8_t>(1u << townTypeOf(i));
     entry.townFlag = 1;
-    entry.hasMainTown = (spec_.heroAtOwnGate || spec_.veteran || spec_.altar) && i == 0 ? 0 : 1;
+    entry.hasMainTown = spec_.firstTownUnlisted && i == 0 ? 0 : 1;
     if (entry.hasMainTown) entry.mainTown = towns_[i].entrance;
     entry.extraByte = static_cast<uint8_t>(i);
     if (i == 1) {

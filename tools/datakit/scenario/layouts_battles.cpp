@@ -1,50 +1,9 @@
-// Scenes of fights: the arena, the veteran, the vaults, the three
-// hearths, the caster's duel and the meeting.
+// Scenes of fights: the three hearths, the caster's duel and the meeting.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace datakit::kitmaps {
-
-// The arena's hero: a few steps up and right of the computer's town gate,
-// with the monster on the cell east of it.
-scenarioObject* MapBuilder::placeArenaHero(Place& place) {
-  const KitTemplate& heroShape = kitTemplate(34, 0);
-  const KitTemplate& monsterShape = kitTemplate(54, kArenaMonster);
-  const mapPoint gate = towns_[1].entrance;
-  // The hero's room takes in the monster's cell and its neighbours.
-  const auto found = nearestWhere(gate.x() + 4, gate.y() - 4, 0, 6, [&](int x, int y) {
-    return fits(heroShape, x, y, 0) && fits(monsterShape, x + 1, y, 0);
-  });
-  if (!found) return nullptr;
-  const auto [x, y] = *found;
-  const size_t hero = addHero(x, y, place);
-  scenarioObject& monster = addObject(monsterShape, x + 1, y, 0);
-  monster.monsterCount = 30;
-  monster.disposition = 4;  // hostile: it never joins
-  monster.hasTreasure = 0;
-  monster.monsterFlag1 = 1;  // it never flees
-  monster.monsterFlag2 = 0;
-  return &map_.objects[hero];
-}
-
-// The vaults' hero: near its own town, with a creature bank of kind 0
-// whose entrance is three cells east of it (the bank's cells between),
-// reached by two steps along the row below and one up.
-scenarioObject* MapBuilder::placeVaultsHero(Place& place) {
-  const KitTemplate& heroShape = kitTemplate(34, 0);
-  const KitTemplate& bankShape = kitTemplate(16, 0);
-  const mapPoint gate = towns_[0].entrance;
-  const auto found = nearestWhere(gate.x(), gate.y() + 4, 0, 8, [&](int x, int y) {
-    return fits(heroShape, x, y, 0) && fits(bankShape, x + 3, y, 0);
-  });
-  if (!found) return nullptr;
-  const auto [x, y] = *found;
-  const size_t hero = addHero(x, y, place);
-  addObject(bankShape, x + 3, y, 0);
-  return &map_.objects[hero];
-}
 
 // The meeting's heroes: the first colour's beside the second colour's
 // town with its companion on the cell east of it, the second colour's
@@ -142,20 +101,6 @@ void MapBuilder::placeCastersDuelHero() {
   std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
   hero.backpackCount = 0;
   ownHero_ = place.entrance;
-}
-
-// East of the veteran a few centaurs that neither join nor flee.
-void MapBuilder::placeVeteranMonster() {
-  if (veteranAt_.IsNone()) return;
-  const KitTemplate& entry = kitTemplate(54, 14);
-  const int x = veteranAt_.x() + 1, y = veteranAt_.y();
-  if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) return;
-  scenarioObject& monster = addObject(entry, x, y, 0);
-  monster.monsterCount = 12;
-  monster.disposition = 4;
-  monster.hasTreasure = 0;
-  monster.monsterFlag1 = 1;  // never flees
-  monster.monsterFlag2 = 0;
 }
 
 }  // namespace datakit::kitmaps

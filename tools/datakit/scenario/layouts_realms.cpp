@@ -1,5 +1,5 @@
-// Realms laid out: the two warlords, the market towns, the kingdom and the
-// quiet neighbour.
+// Realms laid out: the two warlords, the market towns and the quiet
+// neighbour.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include "game/town/building_tables.h"
@@ -311,55 +311,6 @@ void MapBuilder::placeMarketTownWindowObjects() {
     }
   }
   if (!launched) throw std::runtime_error("no water beside the market's shipyard");
-}
-
-// The kingdom's other possessions, within a few days' walk of the first
-// hero: four more towns of the first colour, four more heroes (one on the
-// gate of the town of the third type), the mines, dwellings, garrisons
-// and shipyards.
-void MapBuilder::placeKingdomObjects() {
-  if (ownHero_.IsNone()) return;
-  const int hx = ownHero_.x(), hy = ownHero_.y();
-  auto near = [&](int kind, int subtype, Place* where = nullptr) -> scenarioObject& {
-    for (int radius = 3; radius <= size_; ++radius) {
-      if (scenarioObject* placed = placeSomewhere(kitTemplate(kind, subtype), 0, where, hx, hy, radius)) {
-        return *placed;
-      }
-    }
-    throw std::runtime_error("no room in the kingdom");
-  };
-  struct townPlan {
-    int type;
-    std::vector<int> buildings;
-  };
-  const townPlan towns[] = {
-      {5, {kSkeletonTransformer, 30, 31}}, {1, {30, 31, 32, 39}}, {2, {30}}, {3, {}}};
-  for (const townPlan& plan : towns) {
-    Place where;
-    townSetup& town = near(98, plan.type, &where).town;
-    town.owner = 0;
-    town.hasCustomBuildings = 1;
-    town.builtBuildings = 0x0000'0000'8403ull;
-    for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(plan.type, building);
-    town.secondBuildingMask = 0;
-    if (plan.type == 2) {
-      // A hero of the colour visits this town: it stands on the gate.
-      scenarioObject& visitor = addObject(kitTemplate(34, 0), where.entrance.x(), where.entrance.y(), 0);
-      visitor.hero.owner = 0;
-      visitor.hero.heroId = -1;
-    }
-  }
-  for (int extra = 0; extra < 3; ++extra) {
-    heroPlacement& hero = near(34, 0).hero;
-    hero.owner = 0;
-    hero.heroId = -1;
-  }
-  for (int gold = 0; gold < 2; ++gold) near(53, 6).owner = 0;
-  near(42, 0).owner = 0;
-  near(53, 7).allowedResources = 0x40;
-  for (int subtype : {0, 25}) near(17, subtype).owner = 0;
-  for (int subtype : {0, 1}) near(33, subtype).owner = 0;
-  for (int yard = 0; yard < 3; ++yard) near(87, 0).owner = 0;
 }
 
 // The market towns' university stands beside the first hero's town, its

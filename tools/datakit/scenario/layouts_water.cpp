@@ -1,40 +1,10 @@
-// Waters laid out: the harbour and the isles.
+// Waters laid out: the isles.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace datakit::kitmaps {
-
-void MapBuilder::layHarbour() {
-  const mapPoint gate = towns_[0].entrance;
-  // The ground and a ring around it free, whatever its terrain.
-  auto free = [this](int x, int y) {
-    return groundFree(x + kHarbourLeft - 1, y + kHarbourTop - 1, x + kHarbourRight + 1, y + kHarbourBottom + 1, false);
-  };
-  const auto found = nearestWhere(gate.x(), gate.y() + 8, 0, 30, free);
-  if (!found) return;
-  const auto [x, y] = *found;
-  for (int cy = y + kHarbourTop; cy <= y + kHarbourBottom; ++cy) {
-    for (int cx = x + kHarbourLeft; cx <= x + kHarbourRight; ++cx) {
-      const bool lake = cx - x >= 3 && cx - x <= 8 && cy - y >= 0 && cy - y <= 3;
-      terrain_[at(cx, cy, 0)] = lake ? kWater : kGrass;
-      blocked_[at(cx, cy, 0)] = 1;
-    }
-  }
-  harbour_ = mapPoint::Pack(x, y, 0);
-}
-
-scenarioObject* MapBuilder::placeHarbourHero(Place& place) {
-  if (harbour_.IsNone()) return nullptr;
-  const int x = harbour_.x(), y = harbour_.y();
-  const size_t hero = addHero(x, y, place);
-  for (const SceneObject& each : spec_.aroundFirstHero) {
-    scenarioObject& object = addObject(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
-    if (each.resources >= 0) object.allowedResources = static_cast<uint8_t>(each.resources);
-  }
-  return &map_.objects[hero];
-}
 
 // The sea with its island, and a channel from the first colour's boat
 // cell (two rows below its gate) west and then up into the sea. Rock

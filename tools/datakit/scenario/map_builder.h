@@ -21,9 +21,6 @@ namespace datakit::kitmaps {
 
 inline bool isMonsterKind(int kind) { return kind == 54 || (kind >= 71 && kind <= 75) || (kind >= 162 && kind <= 164); }
 
-// The artifact the errands' second seer asks for, which no hero there carries.
-constexpr int kNowhereArtifact = 20;
-
 // The map's own generator (xorshift), so that the maps never depend on the
 // game's random numbers.
 class MapRandom {
@@ -41,15 +38,6 @@ class MapRandom {
  private:
   uint32_t state_;
 };
-
-constexpr int8_t kDirt = 0;
-constexpr int8_t kSand = 1;
-constexpr int8_t kGrass = 2;
-constexpr int8_t kSwamp = 4;
-constexpr int8_t kSubterranean = 6;
-constexpr int8_t kWater = kTerrainWater;
-constexpr int8_t kRock = kTerrainRock;
-constexpr int kTerrainKinds = 10;
 
 struct Place {
   int x = 0;  // the anchor
@@ -96,7 +84,6 @@ class MapBuilder {
   scenarioObject* placeSomewhere(const KitTemplate& entry, int level, Place* where = nullptr, int nearX = -1,
                                  int nearY = -1, int radius = 0);
   void placeObjects();
-  void placeNearFirstHero();
   void placeSideBySide(const KitTemplate& entry);
   scenarioObject* placeClosest(const KitTemplate& entry, int x, int y, int radius);
   std::optional<std::pair<int, int>> nearestWhere(int x, int y, int firstRing, int lastRing,
@@ -127,40 +114,29 @@ class MapBuilder {
   static unsigned titleSeed(const std::string& fileName);
   void addEventsAndRumours();
 
-  // Laid-out scenes around the first hero (layouts_nearby.cpp): the duel's
-  // visits and encounters, the rivals, the errands and the crossing.
-  void placeVisitObjects();
-  void placeQuestObjects();
-  void placeErrandsKeysAndCaptive(int x, int y);
-  void placeRivalObjects();
-  void placeRivalsCaptive();
-  void placeEncounterObjects();
-  void layCrossing();
-  void placeCrossingObjects();
+  // The description's scenes (scenes.cpp): the first hero's stand and the
+  // placements of each part of the scenes.
+  std::optional<std::pair<int, int>> groundStand(const Stand& stand);
+  void layEarlyStands();
+  scenarioObject* placeStandingHero(const Stand& stand, Place& place);
+  void layScenes(std::vector<Placement> Scene::*part);
+  void layPlot(const Plot& plot, int x, int y);
+  void layPlacements(const std::vector<Placement>& placements, mapPoint anchor);
+  scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
+  void fillContents(scenarioObject& object, const Contents& contents);
+  void takeFromBackpacks(int artifact);
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the arena, the veteran,
-  // the vaults, the hearths, the caster's duel and the meeting.
-  scenarioObject* placeArenaHero(Place& place);
-  scenarioObject* placeVaultsHero(Place& place);
+  // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
+  // caster's duel and the meeting.
   scenarioObject* placeMeetingHero(int player, Place& place);
   static void weakenHearthsHero(heroPlacement& hero);
   void placeHearthsHero();
   static void castersDuelArmy(heroPlacement& hero);
   void castersDuelCaster(heroPlacement& hero);
   void placeCastersDuelHero();
-  void placeVeteranMonster();
 
-  // Laid-out scenes of treasure and magic (layouts_treasure.cpp): the spells,
-  // the grail, the altar, the curios and the shrines.
-  scenarioObject* placeGrailHero(Place& place);
-  scenarioObject* placeAltarHero(Place& place);
-  scenarioObject* placeCuriosHero(Place& place);
-  void placeCuriosObjects(int x, int y);
-  void placeCuriosInPlaceObjects(int heroX, int heroY);
-  void placeShrinesObjects();
-
-  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns,
-  // the kingdom and the quiet neighbour.
+  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
+  // and the quiet neighbour.
   static void warlordHero(heroPlacement& hero, int player);
   void placeWarlordArtifacts();
   void AddTwoWarlordsTownBuildings(townSetup& town, int index);
@@ -170,15 +146,12 @@ class MapBuilder {
   void placeMarketObjects();
   scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
   void placeMarketTownWindowObjects();
-  void placeKingdomObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();
   void placeQuietNeighbourObjects();
   void quietNeighbourHeader();
 
-  // Laid-out waters (layouts_water.cpp): the harbour and the isles.
-  void layHarbour();
-  scenarioObject* placeHarbourHero(Place& place);
+  // Laid-out waters (layouts_water.cpp): the isles.
   void layIsles();
   void placeIslandObjects();
 
@@ -198,33 +171,20 @@ class MapBuilder {
   static constexpr uint8_t kRoadMirror = 0x10, kRoadFlip = 0x20;
   uint8_t townTypeOf(int playerIndex) const { return static_cast<uint8_t>((playerIndex * 3 + spec_.seed) % 8); }
 
-  static constexpr int kArenaMonster = 55;
-
-  // The grail's ground: columns -5..7 and rows -3..7 around the first
-  // hero, all grass, nothing else placed there.
-  static constexpr int kGrailLeft = -5, kGrailRight = 7, kGrailTop = -3, kGrailBottom = 7;
-
-  // The curios' ground: columns -2..15 and rows -2..13 around the first
-  // hero, all land (the cells' terrain is already written when the heroes
-  // are placed), nothing else placed there.
-  static constexpr int kCuriosLeft = -2, kCuriosRight = 15, kCuriosTop = -2, kCuriosBottom = 13;
-
-  // The harbour's ground around the first hero's cell: columns -9 to 15
-  // and rows -5 to 9, land kept from everything else, with a lake over
-  // columns 3-8, rows 0-3 (its objects are the description's).
-  static constexpr int kHarbourLeft = -9, kHarbourRight = 15, kHarbourTop = -5, kHarbourBottom = 9;
+  // The buildings the first town has built on every map.
+  static constexpr uint64_t kFirstTownBuilt = 0x0000'0000'8403ull;
 
   // A placed hero's patrol radius: none (the computer takes it anywhere),
   // or a few steps around where it stands. 0 keeps it where it stands.
   static constexpr uint8_t kRoamsFreely = 255;
   static constexpr uint8_t kWatchRadius = 4;
-  static constexpr int kSkeletonTransformer = 22;
 
   // The sea's box and the island's inside it, on the surface.
   static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
   static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
 
   const MapSpec& spec_;
+  std::vector<const Scene*> scenes_;  // the description's, by name
   int size_;
   int levels_;
   MapRandom random_;
@@ -240,16 +200,13 @@ class MapBuilder {
   std::map<std::string, uint32_t> templateIndex_;
   scenarioMap map_;
   mapPoint ownHero_ = mapPoint::None();
-  mapPoint veteranAt_ = mapPoint::None();  // the veteran's anchor
-  mapPoint crossing_ = mapPoint::None();  // the first town's gate, where the crossing starts
-  mapPoint lastTownGate_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
 
   // The warlords' first heroes, where they stand.
   std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
-  mapPoint harbour_ = mapPoint::None();  // the harbour's first hero
+  std::optional<std::pair<int, int>> earlyStand_;  // the early stand's hero, once its ground is laid
 
   // The meeting's second-colour hero, placed with the first colour's.
   size_t meetingEnemy_ = SIZE_MAX;

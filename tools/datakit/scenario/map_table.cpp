@@ -124,22 +124,24 @@ HeroOutfit veteranHero() {
 // and is an expert of every school.
 MapSpec spellsMapSpec() {
   return {.fileName = "spells.qzm", .title = "The spell book", .twoLevels = true, .players = 3, .teams = true,
-          .humanAgainstComputer = true, .crossing = true, .spells = true, .firstHero = spellsHero(), .seed = 1000};
+          .humanAgainstComputer = true, .scenes = {"spells"}, .firstHero = spellsHero(), .seed = 1000};
 }
 
 // Curios: the first hero on open land with a one-way teleporter two cells
 // east of it and, past its exit, an artifact with a note; rows of lying
-// artifacts, scrolls, gifts and teleporters below (placeCuriosObjects).
+// artifacts, scrolls, gifts and teleporters below, and a second ground of
+// one-visit places further south (the scene "curios").
 MapSpec curiosMapSpec() {
   return {.fileName = "curios.qzm", .title = "Curios", .size = 72, .twoLevels = true,
-          .humanAgainstComputer = true, .curios = true, .seed = 1900};
+          .humanAgainstComputer = true, .scenes = {"curios"}, .seed = 1900};
 }
 
 // The grail: the first hero on open grass with three obelisks a day's
 // walk around it, the first three cells east on its row, and the grail
 // buried exactly (radius 0) on free grass three cells west of it.
 MapSpec grailMapSpec() {
-  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .grail = true, .seed = 2000};
+  return {.fileName = "grail.qzm", .title = "The grail", .humanAgainstComputer = true, .scenes = {"grail"},
+          .seed = 2000};
 }
 
 // A network game of three: red, blue and tan may each be human. Red's
@@ -182,33 +184,15 @@ MapSpec meetingMapSpec() {
           .firstHero = meetingHero(), .seed = 1900};
 }
 
-// Around the harbour's first hero, at H (offsets from it), by the lake
-// over columns 3-8, rows 0-3 that layHarbour lays:
-// - a boat at (6, 3);
-// - a shipyard whose entrance is at (1, -1), next to H, launching onto
-//   (3, 0), three steps east along row 0;
-// - the landing at (9, 0) across the lake, with a dwelling of griffins
-//   whose entrance is at (10, -1), next to it;
-// - a shipyard with no water near it at (-4, 0);
-// - dwellings of free first-tier creatures at (-1, 4), of guarded
-//   fifth-tier ones at (-5, 4) and of four kinds at (2, 7); a guarded
-//   mine of wood alone at (6, 7) (entrance (5, 7)), a lighthouse at
-//   (9, 7), a creature pool at (-4, 7) and a war-machine factory at
-//   (12, 3).
-std::vector<SceneObject> harbourObjects() {
-  return {{87, 0, 1, -1},  {87, 0, -4, 0}, {8, 1, 6, 3},  {17, 25, 10, -1}, {17, 56, -1, 4},  {17, 35, -5, 4},
-          {20, 0, 2, 7},   {53, 7, 6, 7, 0x01},          {42, 0, 9, 7},    {78, 0, -4, 7},   {106, 0, 12, 3}};
-}
-
 // Boats and dwellings: the first hero by a lake with a shipyard that
 // launches onto it and one that cannot, a boat, the far shore to land on
 // with a dwelling beside the landing, and around them dwellings (free
 // first-tier creatures, guarded ones, four kinds), a guarded mine, a
 // lighthouse, a creature pool and a war-machine factory; its own town has
-// its first dwellings built. The layout is in layHarbour.
+// its first dwellings built (the scene "harbour").
 MapSpec harbourMapSpec() {
   return {.fileName = "harbour.qzm", .title = "The harbour", .size = 72, .humanAgainstComputer = true,
-          .harbour = true, .aroundFirstHero = harbourObjects(), .towns = {{.bits = 0x7ull << 30}}, .seed = 2000};
+          .scenes = {"harbour"}, .towns = {{.bits = 0x7ull << 30}}, .seed = 2000};
 }
 
 // A kingdom to look over: the first colour leads six heroes (the first
@@ -216,11 +200,10 @@ MapSpec harbourMapSpec() {
 // five towns (one of the sixth type with its building 22 and two dwellings,
 // one with the third dwelling and its upgrade), two gold mines, a
 // lighthouse, two dwellings, two garrisons and three shipyards; an
-// abandoned gold mine stands near the first hero. The layout is in
-// placeKingdomObjects.
+// abandoned gold mine stands near the first hero (the scene "kingdom").
 MapSpec kingdomMapSpec() {
   return {.fileName = "kingdom.qzm", .title = "The kingdom", .size = 72, .humanAgainstComputer = true,
-          .kingdom = true, .firstHero = kingdomHero(), .seed = 2100};
+          .scenes = {"kingdom"}, .firstHero = kingdomHero(), .seed = 2100};
 }
 
 // A duel with a caster: the first colour's hero stands beside the second
@@ -263,12 +246,6 @@ MapSpec alliedBannersMapSpec() {
   return {.fileName = "banners.qzm", .title = "Allied banners", .players = 3, .humanAgainstComputer = true,
           .towns = {alliedBannersTown()}, .teamOf = {0, 0, 1, 1, 1, 1, 1, 1}, .events = alliedBannersEvents(),
           .seed = 2200};
-}
-
-// Around the vaults' hero: banks of kinds 1-3, the guarded hoard and the
-// guarded treasures of types 24, 84 and 85.
-NearbyObjects vaultsObjects() {
-  return {.radii = {6, 9, 12}, .objects = {{16, 1}, {16, 2}, {16, 3}, {25, 0}, {24, 0}, {84, 0}, {85, 0}}};
 }
 
 // The arena's computer castle: its hall, tavern and first dwellings, and a
@@ -326,22 +303,22 @@ std::vector<MapSpec> KitMapSpecs() {
   specs.push_back({.fileName = "tutorial.tut", .title = "Tutorial", .humanAgainstComputer = true, .seed = 600});
   // The game a start without a chosen scenario plays.
   specs.push_back({.fileName = "duel.qzm", .humanAgainstComputer = true,
-                   .visitObjects = true, .encounterObjects = true, .seed = 700});
+                   .scenes = {"visits", "encounters"}, .seed = 700});
   // Two players who may both be human, each with a hero: a monster stands
   // beside the first, a mine and resources lie between them.
-  specs.push_back({.fileName = "rivals.qzm", .rivalObjects = true, .seed = 1100});
+  specs.push_back({.fileName = "rivals.qzm", .scenes = {"rivals"}, .seed = 1100});
   // A map of a single colour, which multiplayer set-ups do not list.
   specs.push_back({.fileName = "solo.qzm", .players = 1, .seed = 800});
   // The first player's hero stands beside its own town of the first type,
   // whose gate is free: one step takes it in.
   specs.push_back({.fileName = "gate.qzm", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .seed = 1200});
+                   .firstTownUnlisted = true, .scenes = {"gate"}, .seed = 1200});
   // Walking and sailing: the first player's hero sets out from its town
   // (where the game start adds a second) over road, grass, swamp and sand
   // to a lake with a boat, past an allied town and a defended enemy one;
   // the way across the map takes more than a day.
   specs.push_back({.fileName = "crossing.qzm", .twoLevels = true, .players = 3,
-                   .teams = true, .humanAgainstComputer = true, .crossing = true, .seed = 1000});
+                   .teams = true, .humanAgainstComputer = true, .scenes = {"crossing"}, .seed = 1000});
   // Computer turns: a large map where the first colour leads eight heroes
   // out of its town among resource piles, unowned mines and dwellings and
   // monsters (the computer turn's benchmark), and a small one where two
@@ -357,31 +334,31 @@ std::vector<MapSpec> KitMapSpecs() {
   // A won fight raises the first player's hero a level: it starts a little
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
-                   .veteran = true, .firstHero = veteranHero(), .seed = 1300});
+                   .firstTownUnlisted = true, .scenes = {"veteran"}, .firstHero = veteranHero(), .seed = 1300});
   // Battles of the creatures with abilities: the first hero, a master of
   // the four schools with the spell book and the four school books, leads
   // seven of them; a monster that neither joins nor flees stands beside it,
   // and the computer's castle (of the town type whose seed this is) is a
   // short walk away.
-  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .arena = true,
+  specs.push_back({.fileName = "arena.qzm", .title = "The arena", .humanAgainstComputer = true, .scenes = {"arena"},
                    .firstHero = arenaHero(), .towns = {arenaCastle()}, .seed = 1300});
   // Guarded treasure: the first hero, leading an army that beats the
   // nearest guards, has a creature bank's entrance three steps east, and
   // banks of other kinds, a guarded hoard and the three guarded treasures
   // lie a short walk around.
-  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .vaults = true,
-                   .firstHero = vaultsHero(), .nearFirstHero = vaultsObjects(), .seed = 1400});
+  specs.push_back({.fileName = "vaults.qzm", .title = "The vaults", .humanAgainstComputer = true, .scenes = {"vaults"},
+                   .firstHero = vaultsHero(), .seed = 1400});
   // The objects that raise skills, teach spells and give morale, luck,
   // movement and spell points, all within two days' walk of the first
   // hero, who carries the spell book; a second hero of its own beside it.
   specs.push_back({.fileName = "shrines.qzm", .title = "The shrines", .size = 72, .humanAgainstComputer = true,
-                   .shrines = true, .firstHero = shrinesHero(), .seed = 1400});
+                   .scenes = {"shrines"}, .firstHero = shrinesHero(), .seed = 1400});
   // Quests and events within a day's walk east of the first hero: a seer
   // hut whose artifact lies on the way and one whose artifact is nowhere,
   // a one-time guarded map event and a repeating one on the path, and an
   // event object; a second hero of the first colour stands by its town.
   specs.push_back({.fileName = "quests.qzm", .title = "Errands", .humanAgainstComputer = true,
-                   .heroesPerPlayer = 2, .quests = true, .seed = 1400});
+                   .heroesPerPlayer = 2, .scenes = {"errands"}, .seed = 1400});
   // The campaigns' maps. The first campaign opens with its hero one step
   // from the town to take, and goes on to a map whose first colour has
   // placeholders for the heroes it carries; the other scenarios play on a
@@ -406,16 +383,17 @@ std::vector<MapSpec> KitMapSpecs() {
   // stacks; an altar of sacrifice and a hill fort stand beside it, and its
   // own town, of the fifth town type with the skeleton transformer, a step
   // away.
-  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true, .altar = true,
-                   .firstHero = altarHero(), .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}},
-                   .seed = 1804});
+  specs.push_back({.fileName = "altar.qzm", .title = "The altar", .humanAgainstComputer = true,
+                   .firstTownUnlisted = true, .scenes = {"altar"}, .firstHero = altarHero(),
+                   .towns = {{.type = 4, .buildings = {kSkeletonTransformer}}}, .seed = 1804});
   // Markets: the first colour owns a town of every type with every
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .heroAtOwnGate = true, .market = true, .firstHero = {.identity = 2}, .seed = 1802});
+                   .firstTownUnlisted = true, .market = true, .scenes = {"gate"}, .firstHero = {.identity = 2},
+                   .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

@@ -1,12 +1,13 @@
 // The descriptions of the kit's maps: what each map is (its file, title,
 // size, levels, players, teams, victory and loss conditions, its first
-// hero, its events and rumours and the seed its drawings come from) and
-// which of the builder's laid-out scenes it holds, with the scenes'
-// objects where they are a list. The builder (MapBuilder) makes any map
-// from its description.
+// hero, its events and rumours and the seed its drawings come from), the
+// scenes of the scene table it holds (scene_table.h) and which of the
+// builder's laid-out scenes still in code. The builder (MapBuilder) makes
+// any map from its description.
 #pragma once
 
 #include "game/state/scenario_map.h"
+#include "tools/datakit/scenario/scene_table.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,23 +35,6 @@ struct HeroOutfit {
   std::optional<std::vector<int>> backpack = {};
 };
 
-// An object of a laid-out scene, anchored a number of columns and rows
-// from the scene's cell.
-struct SceneObject {
-  int kind = 0;
-  int subtype = 0;
-  int dx = 0;
-  int dy = 0;
-  int resources = -1;  // a mine's allowed resources, when not -1
-};
-
-// Objects a short walk from the first hero, each within the first of the
-// radii where it fits (or nowhere).
-struct NearbyObjects {
-  std::vector<int> radii = {};
-  std::vector<std::pair<int, int>> objects = {};  // {kind, subtype}
-};
-
 // What a map gives one of its towns beyond the kit's town: buildings
 // (added to the kit's, or instead of them) and a garrison.
 struct TownPlan {
@@ -76,39 +60,23 @@ struct MapSpec {
   int extraObjects = 0;       // further objects on each level
   bool humanAgainstComputer = false;  // player 0 only human, the others only computers
   bool holdsBackHeroZero = false;
-  bool visitObjects = false;  // resources and treasure around the first hero
-  bool encounterObjects = false;  // monsters, a mine, a dwelling and more around the first hero
-  bool crossing = false;  // a laid-out way west of the first town: terrains, a lake, towns, two heroes
-  bool rivalObjects = false;  // a monster beside the first hero; a mine and resources between the two heroes
-  bool heroAtOwnGate = false;  // the first hero beside its town's free gate (no hero put in the main town)
+  bool firstTownUnlisted = false;  // no main town of the first colour in the header: no hero put there
   int heroesPerPlayer = 1;  // heroes near each player's town
   bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
-  bool veteran = false;  // the first hero short of level 2, with a strong army, beside a lone weak monster
-  bool arena = false;  // the first hero's creatures with abilities, a monster beside it, the computer's castle near
-  bool vaults = false;  // a creature bank three steps east of the first hero, and more guarded treasure around it
-  bool shrines = false;  // the first hero with a spell book among the skill, shrine and bonus objects, a second beside it
-  bool quests = false;  // seer huts, map events and an event object on the first hero's way east
   // Short win: the first hero's cell (x > 0), the town to take's gate
   // diagonally above and left of it.
   int firstHeroX = 0, firstHeroY = 0;
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
-  bool spells = false;  // the crossing with a second boat and an own second town; the first hero casts every spell
-  bool altar = false;  // the first hero with 25 artifacts and a few stacks beside an altar and a hill fort
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
-  bool curios = false;  // lying artifacts and scrolls, teleporters and single-visit gifts east and south of the first hero
-  bool grail = false;  // three obelisks a day's walk from the first hero, the grail three cells west of it
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
-  bool harbour = false;  // shipyards, a lake, dwellings, a guarded mine and a factory around the first hero
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
-  bool kingdom = false;  // the first colour's kingdom: six heroes, five towns, mines, dwellings, garrisons, shipyards
   bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
+  std::vector<std::string> scenes = {};  // the scene table's, laid in this order
   HeroOutfit firstHero = {};
-  std::vector<SceneObject> aroundFirstHero = {};  // the harbour's, from the hero's cell
-  NearbyObjects nearFirstHero = {};
   std::vector<TownPlan> towns = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};

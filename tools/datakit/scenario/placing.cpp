@@ -126,16 +126,6 @@ void MapBuilder::placeObjects() {
 }
 
 // Two objects in adjacent columns of one row.
-// The description's objects a short walk from the first hero.
-void MapBuilder::placeNearFirstHero() {
-  if (ownHero_.IsNone()) return;
-  for (const auto& [kind, subtype] : spec_.nearFirstHero.objects) {
-    for (int radius : spec_.nearFirstHero.radii) {
-      if (placeSomewhere(kitTemplate(kind, subtype), 0, nullptr, ownHero_.x(), ownHero_.y(), radius)) break;
-    }
-  }
-}
-
 void MapBuilder::placeSideBySide(const KitTemplate& entry) {
   for (int attempt = 0; attempt < 400; ++attempt) {
     const int x = random_.range(2, size_ - 3);

@@ -73,14 +73,9 @@ void MapBuilder::placeHeroes() {
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
-    if (spec_.crossing && player == 0) {
-      place = {crossing_.x() - 2, crossing_.y() + 2, 0, mapPoint::Pack(crossing_.x() - 2, crossing_.y() + 2, 0)};
-      object = &addObject(kitTemplate(34, 0), place.x, place.y, 0);
-    }
-    if (!object && (spec_.heroAtOwnGate || spec_.shortWin) && player == 0) {
-      // Beside the road's first cell below the gate: one step from it.
-      const Place& gate = spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : town;
-      const int gx = gate.entrance.x(), gy = gate.entrance.y();
+    if (spec_.shortWin && player == 0) {
+      // One step from the neutral town's gate.
+      const mapPoint gate = towns_[static_cast<size_t>(spec_.players)].entrance;
       if (spec_.firstHeroX > 0) {
         // Its cell is taken whatever stands there (a road, a river).
         const int x = spec_.firstHeroX, y = spec_.firstHeroY;
@@ -89,21 +84,12 @@ void MapBuilder::placeHeroes() {
         place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
         object = &addObject(kitTemplate(34, 0), x, y, 0);
       }
-      for (const auto& [x, y] : {std::pair{gx + 1, gy + 1}, {gx - 1, gy + 1}, {gx + 1, gy + 2}, {gx - 1, gy + 2}}) {
-        if (object) break;
-        if (!inside(x, y) || blocked_[at(x, y, 0)] || !isLand(x, y, 0)) continue;
-        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
-        object = &addObject(kitTemplate(34, 0), x, y, 0);
-        break;
-      }
+      if (!object) object = placeOnFirstFreeLand(kitTemplate(34, 0), gate.x(), gate.y(), kBesideGate, place);
     }
-    if (!object && spec_.arena && player == 0) object = placeArenaHero(place);
-    if (!object && spec_.vaults && player == 0) object = placeVaultsHero(place);
-    if (!object && spec_.altar && player == 0) object = placeAltarHero(place);
-    if (!object && spec_.grail && player == 0) object = placeGrailHero(place);
-    if (!object && spec_.curios && player == 0) object = placeCuriosHero(place);
+    for (const Scene* scene : scenes_) {
+      if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
+    }
     if (!object && spec_.meeting) object = placeMeetingHero(player, place);
-    if (!object && spec_.harbour && player == 0) object = placeHarbourHero(place);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
     if (!object) continue;
@@ -116,7 +102,6 @@ void MapBuilder::placeHeroes() {
       customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
       dressHero(hero, spec_.firstHero);
       ownHero_ = place.entrance;
-      if (spec_.veteran) veteranAt_ = mapPoint::Pack(place.x, place.y, 0);
     }
     if (spec_.warlords && player < 2) {
       if (player == 1) customHero(hero, 20 + spec_.seed % 8);
@@ -142,9 +127,7 @@ void MapBuilder::placeHeroes() {
       another->hero.patrol = extra + 1 == spec_.heroesPerPlayer ? kWatchRadius : kRoamsFreely;
     }
   }
-  if (spec_.veteran) placeVeteranMonster();
-  placeNearFirstHero();
-  if (spec_.shrines) placeShrinesObjects();
+  layScenes(&Scene::withHeroes);
   if (spec_.warlords) placeWarlordArtifacts();
   if (spec_.warlords) AddTwoWarlordsVisitObjects();
   // A hero held in a prison, and a hero drawn for the last player.
@@ -178,7 +161,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   town.formation = static_cast<uint8_t>(index % 2);
   if (index == 0) {
     town.hasCustomBuildings = 1;
-    town.builtBuildings = 0x0000'0000'8403ull;
+    town.builtBuildings = kFirstTownBuilt;
     if (spec_.market) town.builtBuildings = ~0ull;
     town.secondBuildingMask = 0x0000'F000'0000ull;
     if (spec_.market) town.secondBuildingMask = 0;
