@@ -22,6 +22,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/termination.h"
 #include "game/shell/timing.h"
+#include "game/state/game_events.h"
 #include "game/state/net_turn_mark.h"
 #include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
@@ -75,8 +76,6 @@ constexpr char kBoatFlagColourLetters[advManager::kPlayerColours + 1] = "lgrdbpw
 // The load bar advances once more after this hero sprite.
 constexpr int kHeroSpriteStepAfter = 9;
 
-constexpr int kBottomViewDefault = 0;
-constexpr int kBottomViewNewTurn = 1;
 // Long enough to outlast the announcement.
 constexpr int kBottomViewHoldMs = 9999999;
 constexpr int kTerrainMusicDelayMs = 6000;
@@ -277,7 +276,7 @@ int advManager::Open(int previousManager) {
     if (gWindowManager) gWindowManager->fadeHold = false;
     AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
     RedrawAdventureScreen(true);
-    SetBottomViewMode(kBottomViewNewTurn, -1);
+    SetBottomViewMode(kBottomViewLocalTurn, -1);
   } else {
     fade(kFadeFromBlack, false);
   }

@@ -11,13 +11,13 @@
 #include "game/shell/preferences.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
 namespace {
 
-constexpr int kAmbientSamplesKept = 4;
 constexpr int kTextRestartQuestion = 68;
 
 // What every options pop-up does first: fewer ambient samples, the plain

@@ -52,8 +52,7 @@ constexpr int kCreatureViewX = 119, kCreatureViewY = 20;
 constexpr int kSecondDollShift = 432;
 constexpr int kFrameY = 129;
 constexpr int kStatusX = 4, kStatusY = 578, kStatusWidth = 724, kStatusHeight = 18;
-// The chat line's length and the chat display's rows.
-constexpr int kChatLength = 127;
+// The chat display's rows.
 constexpr int kChatRows = 20;
 
 // General texts.

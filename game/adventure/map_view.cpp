@@ -9,6 +9,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_msg_handler.h"
@@ -45,7 +46,6 @@ constexpr int kFirstTile = -1;
 constexpr int kLastColumn = kMapViewColumns;
 constexpr int kLastRow = kMapViewRows;
 constexpr int kDrawPasses = 7;
-constexpr int kHeroClasses = 16;
 constexpr uint32_t kNoObject = 0xFFFFFFFF;
 constexpr int kNeutralPaletteEntry = 63;
 constexpr int kFirstPlayerPaletteEntry = 64;
@@ -513,7 +513,7 @@ void drawHeroSprites(advManager& manager, int k, const nearObjectRecord& record,
   }
   if (!owned) return;
   draw(manager.heroFlagSprites[walker->owner]);
-  if (walker->heroClass >= 0 && walker->heroClass < kHeroClasses) draw(manager.heroSprites[walker->heroClass]);
+  if (walker->heroClass >= 0 && walker->heroClass < kHeroClassCount) draw(manager.heroSprites[walker->heroClass]);
 }
 
 void drawEmptyBoat(advManager& manager, int k, const nearObjectRecord& record, int screenX, int screenY,
@@ -583,7 +583,7 @@ void drawLiftedHero(advManager& manager, const liftedHeroInk& draw) {
     return;
   }
   if (!draw.shadows && owned) draw(manager.heroFlagSprites[owner], true);
-  if (walker->heroClass >= 0 && walker->heroClass < kHeroClasses) draw(manager.heroSprites[walker->heroClass], false);
+  if (walker->heroClass >= 0 && walker->heroClass < kHeroClassCount) draw(manager.heroSprites[walker->heroClass], false);
 }
 
 liftedHeroInk liftedInk(const advManager& manager, const piece& at, bool shadows) {

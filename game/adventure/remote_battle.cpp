@@ -21,10 +21,7 @@
 #include <memory>
 #include <vector>
 
-
 namespace {
-
-bool isPlayerOrNone(int value) { return value >= -1 && value < kPlayerCount; }
 
 bool readFlag(ByteReader& reader, bool& flag) {
   const uint8_t value = reader.u8();
@@ -71,7 +68,7 @@ bool remoteBattleMessage::read(ByteReader& reader) {
   fine = readImage(reader, hasTown, defendingTown, town::kImageSize) && fine;
   fine = readImage(reader, hasAttacker, attacker, hero::kImageSize) && fine;
   fine = readImage(reader, hasDefender, defender, hero::kImageSize) && fine;
-  fine = fine && reader.ok() && isPlayerOrNone(attackingPlayer) && isPlayerOrNone(defendingPlayer);
+  fine = fine && reader.ok() && IsPlayerOrNone(attackingPlayer) && IsPlayerOrNone(defendingPlayer);
   fine = fine && outcome >= -1 && outcome <= 1 && soundArmy(attackingArmy) && soundArmy(defendingArmy);
   fine = fine && retreat <= 1 && surrender <= 1 && !position.IsNone() && position.x() >= 0 && position.y() >= 0 &&
          position.level() >= 0;

@@ -16,6 +16,7 @@
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
+#include "game/state/game_events.h"
 #include "game/state/turn_globals.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -27,8 +28,6 @@ namespace {
 
 // The end-turn, go, next-hero and system buttons of the adventure window.
 constexpr int kAdventureControls[] = {8, 7, 6, 12};
-constexpr int kBottomViewLocalTurn = 1;
-constexpr int kBottomViewDefault = 0;
 // Long enough to outlast the hand-over.
 constexpr int kHandOverBottomViewMs = 9999999;
 constexpr const char* kShieldPicture = "aishield.pcx";

@@ -7,6 +7,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_view.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/hero_tables.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
@@ -31,7 +32,6 @@ constexpr int kMapRight = kMapViewLeft + kMapViewWidth;
 constexpr int kMapBottom = kMapViewTop + kMapViewHeight;
 constexpr int kLayers = 6;
 constexpr int kFirstScenery = 114;
-constexpr int kHeroClasses = 16;
 
 // The scratch tile holds pixels of an earlier draw.
 bool gScratchDirty = true;
@@ -373,7 +373,7 @@ void DrawViewWorldHeroPart(cellTile& t, int k, const nearObjectRecord& record) {
   }
   if (!owned) return;
   draw(t.manager.heroFlagSprites[walker.owner]);
-  if (walker.heroClass >= 0 && walker.heroClass < kHeroClasses) draw(t.manager.heroSprites[walker.heroClass]);
+  if (walker.heroClass >= 0 && walker.heroClass < kHeroClassCount) draw(t.manager.heroSprites[walker.heroClass]);
 }
 
 void DrawViewWorldBoatPart(cellTile& t, int k, const nearObjectRecord& record) {

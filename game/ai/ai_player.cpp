@@ -14,6 +14,7 @@
 #include "game/ai/ai_heroes.h"
 #include "game/ai/ai_shell.h"
 #include "game/ai/ai_towns.h"
+#include "game/state/game_events.h"
 #include "game/state/resource_kinds.h"
 
 #include <algorithm>
@@ -35,7 +36,6 @@ constexpr int kBoatGoldNeeded = 1000;
 // The search cost of one step of distance from a roam area's centre.
 constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
-constexpr int kBottomViewDefault = 0;
 
 // The hero's cell or a neighbour is seen by the local player.
 bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit); }

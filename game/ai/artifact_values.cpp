@@ -25,7 +25,6 @@ std::array<aiArtifactEffectList, kAIArtifactCount> gArtifactEffects;
 
 namespace {
 
-constexpr int kConditionBonus = 5000000;
 constexpr int kLastOrdinarySlot = 16;
 
 int64_t armyValue(const hero& h) { return h.army.GetAIValue(); }

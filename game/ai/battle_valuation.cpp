@@ -38,7 +38,6 @@ constexpr int kCreatureHalfRangedAgainstWalls = 35;
 constexpr uint32_t kFlagStrongShooter = 0x1000;
 constexpr uint32_t kFlagDoubleShot = 0x8000;
 constexpr int kEscapeChance = 60;
-constexpr int kConditionBonus = 5000000;
 
 // A primary skill counted 99 above 99 and 0 below 1.
 int heldSkill(int value) { return value > 99 ? 99 : value < 1 ? 0 : value; }

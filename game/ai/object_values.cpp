@@ -16,6 +16,7 @@
 #include "game/ai/hero_values.h"
 #include "game/ai/hero_visits.h"
 #include "game/ai/kingdom_planning.h"
+#include "game/ai/value_arithmetic.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
@@ -23,6 +24,7 @@
 #include "game/heroes/hero_tables.h"
 #include "game/heroes/movement_tables.h"
 #include "game/heroes/spell_table.h"
+#include "game/state/map_cell.h"
 #include "game/state/map_records.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/scenario_records.h"
@@ -33,9 +35,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int32_t kConditionBonus = 5000000;
-constexpr uint32_t kHasDefinition = 0x80000000u;
 
 // The hero's visited masks by object type (the low 5 bits of the cell's
 // value pick the bit), and the player's.

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <limits>
 
+// What the computer adds for a thing that a victory or loss condition names.
+inline constexpr int kConditionBonus = 5000000;
+
 // The value clamped to the int32 range.
 inline int clampInt(int64_t v) {
   return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),

@@ -38,7 +38,6 @@ constexpr int kSurrenderText = 33;
 constexpr int kLearnedSpellsText = 222;
 constexpr int kLastNameJoinText = 142;
 constexpr int kCapturedArtifactsText = 31;
-constexpr int kPicturesPerRequester = 8;
 // How long the results and the spoils wait on a machine that only watches
 // the turn of a network game, and in solo play.
 constexpr int kWatchingDeadline = 15000;
@@ -294,8 +293,8 @@ bool combatManager::OfferSurrender() {
 void combatManager::ShowLearnedSpells(int side, int timeout) {
   if (!IsSide(side) || !heroes[side] || !gWindowManager) return;
   const std::vector<int> spells(spoilSets[side].begin(), spoilSets[side].end());
-  for (size_t first = 0; first < spells.size(); first += kPicturesPerRequester) {
-    const size_t end = std::min(spells.size(), first + kPicturesPerRequester);
+  for (size_t first = 0; first < spells.size(); first += kRequesterPictureSlots) {
+    const size_t end = std::min(spells.size(), first + kRequesterPictureSlots);
     std::string text =
         FormatString(GetGeneralText(kLearnedSpellsText), heroes[side]->name, spellNameOf(spells[first]));
     std::vector<RequesterPictureEntry> pictures{{kPictureSpell, spells[first]}};
@@ -312,9 +311,9 @@ void combatManager::ShowLearnedSpells(int side, int timeout) {
 
 void combatManager::ShowCapturedArtifacts(const std::vector<artifactEntry>& list, int timeout) {
   if (!gWindowManager) return;
-  for (size_t first = 0; first < list.size(); first += kPicturesPerRequester) {
+  for (size_t first = 0; first < list.size(); first += kRequesterPictureSlots) {
     std::vector<RequesterPictureEntry> pictures;
-    for (size_t i = first; i < std::min(list.size(), first + kPicturesPerRequester); ++i) {
+    for (size_t i = first; i < std::min(list.size(), first + kRequesterPictureSlots); ++i) {
       pictures.push_back({kPictureArtifact, list[i].id});
     }
     playPickupSound();

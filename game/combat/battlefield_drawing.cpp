@@ -6,6 +6,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/combat/siege_tables.h"
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/heroes/creature_table.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap16.h"
@@ -47,8 +48,6 @@ constexpr int kMoatPiece = 2;
 constexpr int kMoatStripTop = 36;
 constexpr int kMoatStripWidth = 44;
 constexpr int kMoatStripHeight = 6;
-constexpr int kDrawbridgeRow = 5;
-constexpr int kStandingGroup = 2;
 constexpr int kGateLoweredState = 1;
 // The archer of a tower stands this far from the tower's point, one more
 // hex's width right for a two-hex creature, and the one creature whose
@@ -708,7 +707,7 @@ void combatManager::AnimateIdle() {
       const bool fidgets = stack.sprite->FrameCount(kFidgetGroup) > 0;
       if (stack.highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
       if (!fidgets) continue;
-      if (stack.animGroup == kFidgetGroup || (stack.animGroup == kStandingGroup && stack.animation.time0 > 0 &&
+      if (stack.animGroup == kFidgetGroup || (stack.animGroup == kGroupStanding && stack.animation.time0 > 0 &&
                                               TickReached(now, canvas.stackIdleTime[side][i]))) {
         MarkStack(side, i);
       }
@@ -719,7 +718,7 @@ void combatManager::AnimateIdle() {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       combatStack& stack = stacks[side][i];
       if (!canvas.stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
-      if (stack.animGroup == kStandingGroup) {
+      if (stack.animGroup == kGroupStanding) {
         if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, canvas.stackIdleTime[side][i])) {
           stack.animGroup = kFidgetGroup;
           stack.animFrame = 0;
@@ -731,7 +730,7 @@ void combatManager::AnimateIdle() {
       if (stack.animation.time0 > 0 && LocalRandomInRange(0, 100) > 7) step = 2;
       stack.animFrame += step;
       if (stack.animFrame >= stack.sprite->FrameCount(kFidgetGroup)) {
-        stack.animGroup = kStandingGroup;
+        stack.animGroup = kGroupStanding;
         stack.animFrame = 0;
         const int interval = std::max(1, stack.animation.time0);
         canvas.stackIdleTime[side][i] = now + interval / 2 + LocalRandomInRange(0, interval);

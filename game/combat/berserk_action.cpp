@@ -9,14 +9,6 @@
 
 #include <vector>
 
-namespace {
-
-// The reach of an approach: farther than any route over the field.
-constexpr int kApproachRange = 1000;
-constexpr int kNoSide = -1;
-
-}  // namespace
-
 void combatStack::ChooseBerserkAction() {
   combatManager* battle = gCombatManager;
   if (!battle) return;

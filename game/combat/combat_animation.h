@@ -2,21 +2,14 @@
 // launch point and pose, and the frame of a missile by its flight's angle.
 #pragma once
 
+#include "game/heroes/creature_sprite_groups.h"
+
 class CSprite;
 class combatManager;
 
 inline constexpr int kEffectCount = 82;
 // The low four bits of an effect's flags place it; this bit mirrors it.
 inline constexpr int kEffectMirrored = 0x100;
-// The groups of a creature's combat sprite that the sequences play.
-inline constexpr int kGroupStanding = 2;
-inline constexpr int kGroupWince = 3;
-inline constexpr int kGroupDefend = 4;
-inline constexpr int kGroupDeath = 5;
-// The shooting groups: up, level, down.
-inline constexpr int kGroupShootUp = 14;
-inline constexpr int kGroupShootLevel = 15;
-inline constexpr int kGroupShootDown = 16;
 // A stack's sound slots the sequences play.
 inline constexpr int kSoundAttack = 1;
 inline constexpr int kSoundWince = 2;

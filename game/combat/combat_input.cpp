@@ -6,6 +6,7 @@
 #include "game/combat/combat_manager.h"
 #include "game/combat/combat_options_window.h"
 #include "game/combat/combat_window.h"
+#include "game/combat/siege_tables.h"
 #include "game/combat/siege_targets.h"
 #include "game/heroes/hero_record.h"
 #include "game/net/net_globals.h"
@@ -48,7 +49,6 @@ constexpr int kCastAlreadyText = 129;
 constexpr int kSiegePieceText = 156;
 constexpr int kSiegePieceDownText = 155;
 constexpr int kMoatTowerHex = 183;
-constexpr int kKeepPiece = 14;
 constexpr int kLowerTowerPiece = 13;
 constexpr int kUpperTowerPiece = 5;
 constexpr int kTownTypeWithEscape = 6;
@@ -298,7 +298,7 @@ void combatManager::ShowTowerInfo(bool rightClick) {
   int shots = 0;
   int attack = 0;
   town->CountBuiltBuildings(&shots, &attack);
-  std::string text = FormatSiegePieceText(kKeepPiece, shots, attack);
+  std::string text = FormatSiegePieceText(kPieceKeep, shots, attack);
   if (fortLevel == 3) {
     text += "\n" + FormatSiegePieceText(kLowerTowerPiece, (shots + 1) / 2, attack);
     text += "\n" + FormatSiegePieceText(kUpperTowerPiece, (shots + 1) / 2, attack);

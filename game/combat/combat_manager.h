@@ -44,6 +44,8 @@ struct town;
 inline constexpr int kSurrenderReserve = 2500;
 // Whether side names one of the two sides of a battle.
 inline bool IsSide(int side) { return side == 0 || side == 1; }
+// No side: a target or owner on neither.
+inline constexpr int kNoSide = -1;
 // Battle terrains 0-7 as on the map, 8 the deck of a ship.
 inline constexpr int kBattleTerrainShore = 1;
 inline constexpr int kBattleTerrainUnderground = 6;
@@ -140,6 +142,8 @@ inline constexpr int kObstacleRowHeight = 42;
 // the moat line of its row.
 bool IsHexInsideWalls(int hex);
 bool IsHexOutsideMoat(int hex);
+// The effect a land mine's obstacle plays when it goes (expiryEffect).
+inline constexpr int kLandMineExpiry = 59;
 struct obstacleEntry {
   CSprite* sprite = nullptr;
   const obstacleKind* kind = nullptr;

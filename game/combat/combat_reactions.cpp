@@ -25,7 +25,6 @@ constexpr int kPendingSpellPower = 3;
 constexpr int kDissolveMs = 150;
 constexpr int kDissolveSteps = 8;
 constexpr int kDrawInFront = 5;
-constexpr int kDrawStanding = 4;
 constexpr uint8_t kNoReaction = 255;
 // A stack's groups run out; this bounds the settling rounds all the same.
 constexpr int kMaxSettleRounds = 256;

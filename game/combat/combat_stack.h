@@ -21,6 +21,13 @@ struct hero;
 struct town;
 struct wallShotShown;
 
+// The draw state of a stack standing in its hex (drawState).
+inline constexpr int kDrawStanding = 4;
+// A spell cast by a creature's ability is cast at this school level (the
+// expert level on magic ground) and with this power.
+inline constexpr int kAbilitySchoolLevel = 2;
+inline constexpr int kAbilityPower = 6;
+
 // Creature flags of a stack: bits 0-20 come from the creature table, 21-30
 // are set during the battle.
 inline constexpr uint32_t kStackTwoHex = 1u << 0;

@@ -5,6 +5,7 @@
 
 #include "game/combat/combat_manager.h"
 #include "game/heroes/hero_record.h"
+#include "game/heroes/spell_ids.h"
 #include "game/net/chat_log.h"
 #include "game/net/net_globals.h"
 #include "game/resources/artifact_ids.h"
@@ -39,7 +40,6 @@ constexpr int kCombatHelpSection = 6;
 constexpr int kEnterKey = 13;
 constexpr int kUpKey = 273;
 constexpr int kDownKey = 274;
-constexpr int kChatLength = 127;
 constexpr int kChatLines = 20;
 constexpr int kCombatScreenKind = 1;
 
@@ -83,7 +83,6 @@ int panelColour() {
 
 // Chat commands, kept only in their letter-substituted form.
 constexpr const char* kBattleCommands[] = {"ezhxirthyzhxi", "dpzrhrthyahd", "raphayjxxpjozw"};
-constexpr int kHeroSpells = 70;
 constexpr int kArmySlots = 7;
 
 void killFirstSlots(combatManager& battle, int side) {
@@ -431,7 +430,7 @@ void CheckChatCommand(std::string& typed) {
       if (hero* h = battle->heroes[side]) {
         h->spellPoints = 999;
         if (!h->HasArtifact(kSpellBookArtifact)) h->GiveArtifact({kSpellBookArtifact, -1}, true);
-        for (int spell = 0; spell < kHeroSpells; ++spell) h->LearnSpell(spell);
+        for (int spell = 0; spell < kHeroSpellCount; ++spell) h->LearnSpell(spell);
       }
       break;
   }

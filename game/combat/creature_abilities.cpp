@@ -50,9 +50,6 @@ constexpr int kDeathStareEffect = 80;
 constexpr int kEffectDelay = 100;
 constexpr int kSampleWaitMs = 10000;
 
-// What an ability cast by a creature is cast at.
-constexpr int kAbilitySchoolLevel = 2;
-constexpr int kAbilityPower = 6;
 // Hit points a creature 13 brings back per creature.
 constexpr int kResurrectionPerCreature = 100;
 // Hit points a creature 51 turns into demons per creature.

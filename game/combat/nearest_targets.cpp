@@ -11,7 +11,6 @@ namespace {
 
 // The range a berserk stack's reach is searched over.
 constexpr int kBerserkReachRange = 127;
-constexpr int kNoSide = -1;
 
 // A stack of the side that may still act: not disabled, not dead, not the
 // first-aid tent or the ammunition cart.

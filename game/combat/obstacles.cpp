@@ -3,6 +3,7 @@
 // and removal, the row lines of the walls and the moat, and the line of
 // fire past the walls.
 #include "game/combat/combat_manager.h"
+#include "game/combat/siege_tables.h"
 #include "game/resources/sprite.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr int kGateHex = 96;
 constexpr int32_t kFeatureBits = kHexAnyFeature;
 
 // The one-cell and wall records of the spells' features.

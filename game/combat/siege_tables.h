@@ -13,6 +13,9 @@
 class TSpreadsheetResource;
 
 inline constexpr int kSiegeTownTypes = 8;
+// The gate's hex, and the row of the drawbridge before it.
+inline constexpr int kGateHex = 96;
+inline constexpr int kDrawbridgeRow = 5;
 
 // Draw keys besides the grid hexes: before the first row, after the last,
 // and not drawn by the row painter.

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kGateHex = 96;
 constexpr int kDrawbridgeHex = 95;
 constexpr int kOuterDrawbridgeHex = 94;
 // Shots farther than this many hexes lose strength.
@@ -36,11 +35,8 @@ constexpr int kFortLevelCitadel = 2;
 // terrain obstacles in front of its walls.
 constexpr int kMinedMoatTown = 2;
 constexpr int kObstacleSiegeTown = 6;
-constexpr int kLandMineExpiry = 59;
 // A mine laid without a defending hero.
 constexpr int kMinePowerWithoutHero = 3;
-// The moat's mines: no mine under the drawbridge's row.
-constexpr int kDrawbridgeRow = 5;
 constexpr obstacleKind kMoatMineKind{0, 1, 1, 1, 1, {0}, "C09spF1.def"};
 // The rows of the field an obstacle's anchor is drawn from, the columns
 // its anchor and cells keep to, and how far it keeps before the wall.

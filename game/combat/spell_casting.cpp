@@ -33,7 +33,6 @@
 namespace {
 
 constexpr uint32_t kSpellHasDuration = 0x4;
-constexpr int kLastNamedCreature = 122;
 // The creature that channels the spell points an enemy hero spends.
 constexpr int kChannellingCreature = 43;
 constexpr int kChannelMinimumCost = 4;
@@ -45,7 +44,6 @@ constexpr int kRightHeroHex = 16;
 constexpr int kResistedEffect = 78;
 constexpr int kPoisonEffect = 67;
 constexpr int kSampleWaitMs = 10000;
-constexpr int kDrawStanding = 4;
 
 // General texts.
 constexpr int kTextCannotCast = 542;

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr int kHighSpellLevel = 3;
 constexpr int kMaxStackRecords = 20;
 // Flags of the spell table.
 constexpr uint32_t kAimedAtStack = 0x10 | 0x20 | 0x40;
@@ -39,8 +38,6 @@ constexpr uint32_t kAimedAtObstacle = 0x100;
 // Spell features of a hex: what an obstacle removal may or may not take.
 constexpr int32_t kSpellFeatures = kHexQuicksand | kHexLandMine | kHexFireWall | kHexForceField;
 constexpr int32_t kWallBlockingFeatures = kHexAnyFeature;
-// The highest creature type with a name.
-constexpr int kLastNamedCreature = 122;
 // Pointer frames.
 constexpr int kFinalPointerFrame = 6;
 

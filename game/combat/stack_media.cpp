@@ -5,6 +5,7 @@
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
 #include "game/combat/missile_sprites.h"
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/heroes/spell_table.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
@@ -28,7 +29,6 @@ constexpr int kSpriteOriginX = 196;
 constexpr int kSpriteOriginY = 267;
 constexpr int kTwoHexCentreShift = 22;
 constexpr int kMoveGroup = 0;
-constexpr int kStandingGroup = 2;
 constexpr int kMouseOverGroup = 1;
 constexpr int kSampleVolume = 64;
 constexpr int kSampleGroup = 2;
@@ -69,7 +69,7 @@ const char* samplePattern(const combatStack& stack, int slot) {
 
 // The first standing frame, whose margins place the figure.
 const CSpriteFrame* standingFrame(const CSprite* sprite) {
-  return sprite && sprite->FrameCount(kStandingGroup) > 0 ? sprite->GetFrame(kStandingGroup, 0) : nullptr;
+  return sprite && sprite->FrameCount(kGroupStanding) > 0 ? sprite->GetFrame(kGroupStanding, 0) : nullptr;
 }
 
 }  // namespace
@@ -182,8 +182,8 @@ bool combatStack::SetHighlighted(bool on) {
     if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && animGroup != kMouseOverGroup) {
       animGroup = kMouseOverGroup;
       animFrame = 0;
-    } else if (animGroup != kStandingGroup) {
-      animGroup = kStandingGroup;
+    } else if (animGroup != kGroupStanding) {
+      animGroup = kGroupStanding;
       animFrame = 0;
     }
   }

@@ -4,6 +4,7 @@
 // and the hex effects a stack meets where it stands.
 #include "game/combat/battle_view.h"
 #include "game/combat/combat_manager.h"
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/sprite.h"
 #include "game/shell/preferences.h"
@@ -22,7 +23,6 @@ constexpr int kTeleporterB = 55;
 constexpr int kUnlimitedRange = 99;
 // Animation groups of a creature sprite.
 constexpr int kGroupMoving = 0;
-constexpr int kGroupStanding = 2;
 constexpr int kGroupTurnRightToLeftA = 7;
 constexpr int kGroupTurnLeftToRightB = 8;
 constexpr int kGroupTurnLeftToRightA = 9;
@@ -31,7 +31,6 @@ constexpr int kGroupMoveStart = 20;
 constexpr int kGroupMoveEnd = 21;
 // drawState values of a step.
 constexpr int kDrawStepUp = 3;
-constexpr int kDrawStanding = 4;
 constexpr int kDrawStepDown = 7;
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Creatures that raise their own army's morale, the better one first in
 // the text.
 constexpr int kHeartening[] = {13, 12};
@@ -31,9 +30,7 @@ constexpr int kSteadfastB = 79;
 // type-0 town 2 morale; building 21 of a type-1 town 2 luck.
 constexpr int kMoraleBuilding = 5;
 constexpr int kMoraleTownBuilding = 22;
-constexpr int kMoraleTownType = 0;
 constexpr int kLuckTownBuilding = 21;
-constexpr int kLuckTownType = 1;
 
 int clamped(int value, bool clamp) { return clamp ? std::clamp(value, -kMoraleLuckLimit, kMoraleLuckLimit) : value; }
 

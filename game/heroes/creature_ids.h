@@ -19,3 +19,5 @@ inline constexpr int kCreatureCatapult = 118;
 inline constexpr int kCreatureBallista = 119;
 inline constexpr int kCreatureFirstAidTent = 120;
 inline constexpr int kCreatureAmmoCart = 121;
+// The highest creature type with a name.
+inline constexpr int kLastNamedCreature = 122;

@@ -39,8 +39,6 @@ constexpr int kLuckArtifacts[] = {45, 46, 47, 48};
 // The town building that adds 2: building 26 of town type 0 for morale,
 // of town type 1 for luck.
 constexpr int kTownBonusBuilding = 26;
-constexpr int kMoraleTownType = 0;
-constexpr int kLuckTownType = 1;
 constexpr int kTownBonus = 2;
 
 // Indices into the hero's explanation lists.

@@ -40,6 +40,9 @@ inline constexpr uint32_t kHeroInBoat = 1u << 18;
 inline constexpr int kMaxSpellPoints = 999;
 // Morale and luck are held to -3..3.
 inline constexpr int kMoraleLuckLimit = 3;
+// The town types whose special buildings add morale and luck.
+inline constexpr int kMoraleTownType = 0;
+inline constexpr int kLuckTownType = 1;
 inline constexpr uint32_t kHeroLuckForced = 1u << 22;
 inline constexpr uint32_t kHeroMoraleForced = 1u << 23;
 inline constexpr uint32_t kHeroUnlimitedMovement = 1u << 24;

@@ -21,6 +21,7 @@ inline constexpr uint32_t kSchoolBit8 = 8;
 // Behaviour flags.
 inline constexpr uint32_t kSpellBattle = 0x1;
 inline constexpr uint32_t kSpellAdventure = 0x2;
+inline constexpr uint32_t kSpellCreatureAbility = 0x8;
 inline constexpr uint32_t kSpellOneTarget = 0x10;
 inline constexpr uint32_t kSpellOneTargetBelowAdvanced = 0x20;  // at school levels 0 and 1
 inline constexpr uint32_t kSpellOneTargetBelowExpert = 0x40;    // at school levels 0-2

@@ -208,7 +208,8 @@ void THighScoreWindow::DrawTable() {
   }
   for (int row = 0; row < kHighScoreRows; ++row) {
     const highScoreRow entry = gHighScoreManager ? gHighScoreManager->tables[shownTable][row] : highScoreRow{};
-    const int colour = gLastHighScoreRow[shownTable] == row ? kHighlightColour : kNormalColour;
+    const int marked = gHighScoreManager ? gHighScoreManager->lastRow[shownTable] : -1;
+    const int colour = marked == row ? kHighlightColour : kNormalColour;
     const int y = kRowTextTop + kRowStep * row;
     drawCell(*shown, *back, kRankColumn, y, std::to_string(row + 1), colour);
     drawCell(*shown, *back, kNameColumn, y, entry.playerName, colour);

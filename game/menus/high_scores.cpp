@@ -18,7 +18,6 @@
 #include <iterator>
 
 highScoreManager* gHighScoreManager = nullptr;
-int gLastHighScoreRow[kHighScoreTables] = {-1, -1};
 bool gHighScoresDue = false;
 
 namespace {
@@ -171,7 +170,7 @@ void highScoreManager::EnterScore(int score, int days, int factor, int kind, con
   entry.days = days;
   entry.factor = factor;
   entry.cheated = cheated ? 1 : 0;
-  gLastHighScoreRow[table] = rank;
+  lastRow[table] = rank;
   ++entered;
   SaveHighScores();
   gHighScoresDue = true;

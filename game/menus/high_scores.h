@@ -83,11 +83,12 @@ class highScoreManager : public baseManager {
   int32_t shownTable = kHighScoreSingle;
   // How many results EnterScore has entered since the start.
   int entered = 0;
+  // The row entered last in each table (the list window marks it); -1 for
+  // none.
+  int lastRow[kHighScoreTables] = {-1, -1};
 };
 
 extern highScoreManager* gHighScoreManager;
-// The row entered last in each table; -1 for none.
-extern int gLastHighScoreRow[kHighScoreTables];
 // The list is to be shown at the end of the game in hand; showing it
 // clears the flag.
 extern bool gHighScoresDue;

@@ -22,7 +22,6 @@ const char* const kChatFont = "smalfont.fnt";
 constexpr int kTintedStyle = 2048;
 // The first rows shown while the panel is built.
 constexpr int kFirstRows = 5;
-constexpr int kChatLength = 127;
 // The knob starts below the slider's first arrow.
 constexpr int kKnobStart = 16;
 

@@ -12,6 +12,8 @@
 
 // SendText's colour for every player.
 inline constexpr int kChatToEveryone = 127;
+// The room of a chat field's line.
+inline constexpr int kChatLength = 127;
 
 class CChatEdit : public textEntryWidget {
  public:

@@ -156,6 +156,10 @@ struct mapExpansion {
   mapPoint guardMonsterPosition;
 };
 
+// A battle-hex search range farther than any route over the field (an
+// approach that the stack's speed does not cut short).
+inline constexpr int kApproachRange = 1000;
+
 class pathFinder {
  public:
   pathFinder();

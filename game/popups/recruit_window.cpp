@@ -1,6 +1,7 @@
 // The recruiting manager and its window.
 #include "game/popups/recruit_window.h"
 
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/popups/view_army_window.h"
@@ -46,7 +47,6 @@ constexpr int kWindowWidth = 485;
 constexpr int kWindowHeight = 395;
 constexpr int kWindowX = 143;
 constexpr int kWindowY = 16;
-constexpr int kStandingGroup = 2;
 constexpr int kFrameColourEntry = 31;
 constexpr int kSelectedColourEntry = 36;
 constexpr int kManagerKind = 16384;
@@ -507,7 +507,7 @@ void TRecruitWindow::AddCreatureBox(int bx, int by, int type, int slot) {
   const creatureTraits* traits = GetCreatureTraits(type);
   Own(new bitmapBorder(bx, by, 100, 130, kRecruitFirstBackground + slot, CreatureBackground(type), 0));
   portraits[slot] = Own(new iconWidget(bx, by, 100, 130, kRecruitFirstPortrait + slot, traits ? traits->spriteName : "",
-                                       0, kStandingGroup, false, 0, kIconStylePictureBox));
+                                       0, kGroupStanding, false, 0, kIconStylePictureBox));
   Own(new coloredBorderFrame(bx - 1, by - 1, 102, 132, kRecruitFirstFrame + slot, ResourceManager::GamePaletteColour(kFrameColourEntry),
                              kFrameStyle));
 }

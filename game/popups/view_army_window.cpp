@@ -2,6 +2,7 @@
 // army slot view that acts on its result.
 #include "game/popups/view_army_window.h"
 
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_specialties.h"
@@ -43,7 +44,6 @@ const char* CreatureBackground(int creature) {
 namespace {
 
 constexpr int kWindowWidth = 298, kWindowHeight = 311;
-constexpr int kStandingGroup = 2;
 constexpr int kCreatureResource = 119;  // its damage grows with the hero's attack
 constexpr int kMaxShownSpeed = 20;
 
@@ -111,7 +111,7 @@ void TViewArmyWindow::Build(const values& current, int colourPlayer, bool slotFo
   Own(new textWidget(20, 21, 258, 19, CreatureNameOrEmpty(creatureType, !singularName_), "smalfont.fnt", 7,
                      kViewArmyName, kAlignCentre | kAlignMiddle, 0));
   Own(new bitmapBorder(21, 48, 100, 130, 202, CreatureBackground(creatureType), 0));
-  Own(new iconWidget(21, 48, 100, 130, kViewArmyPortrait, traits ? base.spriteName : "", 0, kStandingGroup, false, 0,
+  Own(new iconWidget(21, 48, 100, 130, kViewArmyPortrait, traits ? base.spriteName : "", 0, kGroupStanding, false, 0,
                      kIconStylePictureBox));
   if (count > 0) {
     Own(new textWidget(21, 160, 100, 20, FormatString("%d", count).c_str(), "Verd10B.fnt", 4, kViewArmyCount,

@@ -16,6 +16,8 @@ inline constexpr int kLastWarMachineArtifact = 6;
 inline constexpr int kArtifactFlying = 72;  // flies at level 3
 // Either hero wearing it keeps spells of level 3 and above out of the battle.
 inline constexpr int kArtifactNoHighSpells = 83;
+// The spell level from which that artifact bars spells in battle.
+inline constexpr int kHighSpellLevel = 3;
 inline constexpr int kArtifactNoGoodMorale = 84;
 inline constexpr int kArtifactNoLuck = 85;
 inline constexpr int kArtifactWaterWalking = 90;  // walks on water at level 3

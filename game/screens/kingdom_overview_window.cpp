@@ -39,12 +39,8 @@ constexpr int kStripShipyardText = 3;
 constexpr int kGarrisonObject = 33;
 constexpr int kRandomMineName = 7;
 
+// The open overview; its state is its own.
 TOverviewWindow* gWindow = nullptr;
-slider* gSlider = nullptr;
-TResourceDisplay* gResourceBar = nullptr;
-std::vector<widget*> gHeaders;
-int gStatusItem = -1;
-game* gWorld = nullptr;
 
 const char* orEmpty(const char* text) { return text ? text : ""; }
 
@@ -67,12 +63,12 @@ std::string stripText(int frame) {
 // The help of a resource bar item, as the bar gives it on every screen.
 const HelpTextPair* resourceHelp(int itemId) { return ResourceBarHelp(itemId); }
 
-void removeHeaders() {
-  for (widget* header : gHeaders) {
-    if (gWindow) gWindow->RemoveWidget(header);
+void removeHeaders(TOverviewWindow& window) {
+  for (widget* header : window.headers) {
+    window.RemoveWidget(header);
     delete header;
   }
-  gHeaders.clear();
+  window.headers.clear();
 }
 
 // A click on a hero row's view or backpack buttons; town rows have none.
@@ -92,10 +88,11 @@ void rowButton(game& world, int itemId) {
 }  // namespace
 
 TOverviewWindow* OverviewWindow() { return gWindow; }
-slider* OverviewSlider() { return gSlider; }
-TResourceDisplay* OverviewResourceBar() { return gResourceBar; }
+slider* OverviewSlider() { return gWindow ? gWindow->rowSlider : nullptr; }
+TResourceDisplay* OverviewResourceBar() { return gWindow ? gWindow->resourceBar : nullptr; }
 
-TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
+TOverviewWindow::TOverviewWindow(game* shown)
+    : CAdvPopup(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0), world(shown) {
   ownedWidgets.reserve(100);
   Own(new bitmapBorder(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0, "OvCast.pcx", kTintedPicture));
   Own(new bitmapBorder(22, 4, 702, 20, 197, "OvTitle.pcx", kTintedPicture));
@@ -122,7 +119,7 @@ TOverviewWindow::TOverviewWindow() : CAdvPopup(0, 0, gScreenLayer.screenWidth, g
   Own(new button(733, 466, 61, 18, kOverviewStripLastButton, "OvButn4.def", 2, 3, kButtonNoClose, 0, kButtonStyle));
   Own(new button(733, 24, 61, 18, kOverviewStripUpButton, "OvButn4.def", 4, 5, kButtonNoClose, 0, kButtonStyle));
   Own(new button(733, 446, 61, 18, kOverviewStripDownButton, "OvButn4.def", 6, 7, kButtonNoClose, 0, kButtonStyle));
-  gSlider = Own(new slider(4, 4, 16, 482, kOverviewSlider, 2, OnOverviewSlider, 0, 4, false));
+  rowSlider = Own(new slider(4, 4, 16, 482, kOverviewSlider, 2, OnOverviewSlider, 0, 4, false));
   Own(new button(748, 493, 48, 32, kOverviewHeroesTab, "OvButn1.def", 0, 1, kButtonNoClose, 'h', kButtonStyle));
   Own(new button(748, 528, 48, 32, kOverviewTownsTab, "OvButn6.def", 0, 1, kButtonNoClose, 't', kButtonStyle));
   Own(new button(748, 563, 48, 32, kOverviewExit, "OvButn1.def", 3, 4, kButtonCloses, kKeyReturn, kButtonStyle));
@@ -162,15 +159,15 @@ void SetOverviewMode(game& world, int mode, bool redraw) {
   const int count = gOverview.count[gOverview.mode];
   int& first = gOverview.first[gOverview.mode];
   first = ClampOverviewFirst(first, count);
-  if (gSlider) {
-    gSlider->Reset(OverviewSliderPositions(count));
-    gSlider->SetPosition(first);
-  }
   if (!gWindow) return;
+  if (slider* rows = gWindow->rowSlider) {
+    rows->Reset(OverviewSliderPositions(count));
+    rows->SetPosition(first);
+  }
   const bool towns = gOverview.mode == kOverviewTowns;
   gWindow->ClearWidgetFlags(towns ? kOverviewHeroesTab : kOverviewTownsTab, kWidgetShaded);
   gWindow->SetWidgetFlags(towns ? kOverviewTownsTab : kOverviewHeroesTab, kWidgetShaded);
-  removeHeaders();
+  removeHeaders(*gWindow);
   struct header {
     int x, width, text;
   };
@@ -179,7 +176,7 @@ void SetOverviewMode(game& world, int mode, bool redraw) {
   int id = kHeaderFirst;
   auto add = [&](const header& h) {
     auto* text = new textWidget(h.x, 3, h.width, 20, orEmpty(gOverviewText[h.text]), "medfont.fnt", 1, id++, 1, 0);
-    gHeaders.push_back(text);
+    gWindow->headers.push_back(text);
     gWindow->AddWidget(text);
   };
   if (towns) {
@@ -193,7 +190,7 @@ void SetOverviewMode(game& world, int mode, bool redraw) {
 
 void OnOverviewSlider(int position, heroWindow*) {
   gOverview.first[gOverview.mode] = position;
-  if (gWorld) BuildOverviewRows(*gWorld, true);
+  if (gWindow && gWindow->world) BuildOverviewRows(*gWindow->world, true);
 }
 
 void ShowOverviewStatusHelp(heroWindow* window, int itemId) {
@@ -210,7 +207,8 @@ void ShowOverviewStatusHelp(heroWindow* window, int itemId) {
   } else if (const HelpTextPair* help = resourceHelp(itemId)) {
     text = orEmpty(help->name);
   } else if (itemId >= 200 && itemId < 1000) {
-    if (!gWorld || !OverviewRowStatusText(*gWorld, itemId, text)) return;
+    game* world = gWindow ? gWindow->world : nullptr;
+    if (!world || !OverviewRowStatusText(*world, itemId, text)) return;
   }
   std::snprintf(gTextBuffer, sizeof gTextBuffer, "%s", text.c_str());
   SetOverviewStatusText(window, gTextBuffer);
@@ -232,11 +230,11 @@ bool HandleOverviewClick(game& world, int itemId, bool right) {
 int TOverviewWindow::HandleMessage(uiEvent* event) {
   if (const int answer = CAdvPopup::HandleMessage(event)) return answer;
   bool close = false;
-  if (event->type == kEventCommand && gWorld) {
+  if (event->type == kEventCommand && world) {
     if (event->subtype == kCommandPressed) {
-      close = HandleOverviewClick(*gWorld, event->itemId, (event->flags & 512) != 0);
+      close = HandleOverviewClick(*world, event->itemId, (event->flags & 512) != 0);
     } else if (event->subtype == kCommandHelp) {
-      close = HandleOverviewClick(*gWorld, event->itemId, true);
+      close = HandleOverviewClick(*world, event->itemId, true);
     } else if (event->subtype == kCommandClicked) {
       switch (event->itemId) {
         case kOverviewStripFirstButton: ScrollOverviewStrip(0); break;
@@ -246,11 +244,11 @@ int TOverviewWindow::HandleMessage(uiEvent* event) {
         case kOverviewHeroesTab:
         case kOverviewTownsTab: {
           const int mode = event->itemId == kOverviewHeroesTab ? kOverviewHeroes : kOverviewTowns;
-          if (mode != gOverview.mode) SetOverviewMode(*gWorld, mode, true);
+          if (mode != gOverview.mode) SetOverviewMode(*world, mode, true);
           if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, 800, 600);
           break;
         }
-        default: rowButton(*gWorld, event->itemId); break;
+        default: rowButton(*world, event->itemId); break;
       }
     }
   } else if (event->type == kEventMouseMove) {
@@ -259,21 +257,21 @@ int TOverviewWindow::HandleMessage(uiEvent* event) {
     // came in: the place is read from the event's pointer fields.)
     const int x = event->x, y = event->y;
     widget* row = OverviewRowWidgetAt(x, y);
-    int item = row ? row->itemId : (gResourceBar ? gResourceBar->WidgetIdAt(x, y) : -1);
+    int item = row ? row->itemId : (resourceBar ? resourceBar->WidgetIdAt(x, y) : -1);
     if (item < 0) item = std::max(0, WidgetIdAt(x, y));
-    if (item != gStatusItem) {
-      gStatusItem = item;
+    if (item != statusItem) {
+      statusItem = item;
       ShowOverviewStatusHelp(this, item);
     }
     return kEventTaken;
-  } else if (event->type == kEventKeyDown && gWorld) {
+  } else if (event->type == kEventKeyDown && world) {
     int& first = gOverview.first[gOverview.mode];
     const int after = OverviewFirstAfterKey(event->keySymbol(), first, gOverview.count[gOverview.mode]);
     if (after != first) {
       first = after;
-      if (gSlider) gSlider->SetPosition(first);
+      if (rowSlider) rowSlider->SetPosition(first);
     }
-    BuildOverviewRows(*gWorld, true);
+    BuildOverviewRows(*world, true);
   }
   if (!close) return kEventTaken;
   event->type = kEventCommand;
@@ -288,14 +286,12 @@ void ShowKingdomOverview(game& world) {
   const int local = world.GetLocalPlayerIndex();
   GatherKingdom(world, local);
   if (gMouseManager) gMouseManager->SetPointer(0, 0);
-  gWorld = &world;
-  gStatusItem = -1;
-  gWindow = new TOverviewWindow;
+  gWindow = new TOverviewWindow(&world);
   if (auto* background = dynamic_cast<bitmapBorder*>(gWindow->FindWidget(0))) background->SetPlayerColor(local);
   if (auto* title = dynamic_cast<bitmapBorder*>(gWindow->FindWidget(197))) title->SetPlayerColor(local);
   gWindow->HandleHotKey(kScreenTextsKingdomOverview);
-  gResourceBar = new TResourceDisplay(gWindow, true);
-  gResourceBar->Update(true, false);
+  gWindow->resourceBar = new TResourceDisplay(gWindow, true);
+  gWindow->resourceBar->Update(true, false);
   for (int k = 0; k < 7; ++k) {
     gWindow->SetItemText(kOverviewMineCountFirst + k, FormatString("%d", gOverview.mineCounts[k]));
   }
@@ -305,11 +301,9 @@ void ShowKingdomOverview(game& world) {
   gWindow->RunModal(true);
   if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
   ClearOverviewRows();
-  removeHeaders();
+  removeHeaders(*gWindow);
+  TResourceDisplay* bar = gWindow->resourceBar;
   delete gWindow;
   gWindow = nullptr;
-  delete gResourceBar;
-  gResourceBar = nullptr;
-  gSlider = nullptr;
-  gWorld = nullptr;
+  delete bar;
 }

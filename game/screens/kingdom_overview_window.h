@@ -38,9 +38,18 @@ inline constexpr int kOverviewExit = 30720;
 
 class TOverviewWindow : public CAdvPopup {
  public:
-  TOverviewWindow();
+  explicit TOverviewWindow(game* shown = nullptr);
   ~TOverviewWindow() override;
   int HandleMessage(uiEvent* event) override;
+
+  // The game whose kingdom is shown; the rows' slider (made with the
+  // window) and the resource bar over it; the mode's headings; the item
+  // whose status line is shown.
+  game* world = nullptr;
+  slider* rowSlider = nullptr;
+  TResourceDisplay* resourceBar = nullptr;
+  std::vector<widget*> headers;
+  int statusItem = -1;
 };
 
 // The overview of the local player's kingdom, run until its exit button,

@@ -6,6 +6,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/state/condition_kinds.h"
 #include "game/state/game.h"
+#include "game/state/player.h"
 #include "zanthe/byte_io.h"
 
 namespace {
@@ -13,9 +14,6 @@ namespace {
 constexpr uint8_t kLastLossKind = 2;
 constexpr size_t kVictorySpareTail = 14;
 constexpr size_t kLossSpareTail = 12;
-
-// A colour 0-7, or 255 for none.
-bool isPlayerOrNone(uint8_t colour) { return colour < kPlayerCount || colour == 255; }
 
 // A hero id, or -1 for none.
 bool isHeroOrNone(int32_t id) { return id == -1 || IsValidHeroId(id); }
@@ -25,7 +23,7 @@ bool isHeroOrNone(int32_t id) { return id == -1 || IsValidHeroId(id); }
 bool victoryCondition::HasSoundIndices() const {
   const victoryCondition& record = *this;
   if (record.kind > kLastVictoryKind && record.kind != kNoCondition) return false;
-  if (!isPlayerOrNone(record.winner)) return false;
+  if (!IsColourOrNone(record.winner)) return false;
   switch (record.kind) {
     case 0:
     case 10: return GetArtifactTraits(record.artifact) != nullptr;
@@ -116,7 +114,7 @@ bool lossCondition::read(ByteReader& reader) {
 bool lossCondition::HasSoundIndices() const {
   const bool kindHolds = kind <= kLastLossKind || kind == kNoCondition;
   const bool heroHolds = kind != 1 || isHeroOrNone(hero);
-  return kindHolds && heroHolds && isPlayerOrNone(loser);
+  return kindHolds && heroHolds && IsColourOrNone(loser);
 }
 
 void lossCondition::write(ByteWriter& writer) const {

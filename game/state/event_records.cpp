@@ -6,14 +6,13 @@
 
 #include "game/state/game.h"
 #include "game/state/map_data.h"
+#include "game/state/player.h"
 #include "game/state/turn_globals.h"
 #include "zanthe/byte_io.h"
 
 uint8_t gReplayingEvents = 0;
 
 namespace {
-
-bool isPlayerOrNone(int value) { return value >= -1 && value < kPlayerCount; }
 
 bool onMap(const game& g, mapPoint position) { return g.map.IsInside(position.x(), position.y(), position.level()); }
 
@@ -79,7 +78,7 @@ type_event_record::type_event_record() : owner(static_cast<int8_t>(gCurrentPlaye
 
 bool type_event_record::Read(ByteReader& reader, const game&) {
   owner = reader.i8();
-  return reader.ok() && isPlayerOrNone(owner);
+  return reader.ok() && IsPlayerOrNone(owner);
 }
 
 void type_event_record::Write(ByteWriter& writer) const { writer.i8(owner); }
@@ -139,8 +138,8 @@ bool type_record_claim_mine::Read(ByteReader& reader, const game& g) {
   index = reader.i32();
   oldOwner = reader.i8();
   newOwner = reader.i8();
-  return reader.ok() && index >= 0 && static_cast<size_t>(index) < IndexLimit(g) && isPlayerOrNone(oldOwner) &&
-         isPlayerOrNone(newOwner);
+  return reader.ok() && index >= 0 && static_cast<size_t>(index) < IndexLimit(g) && IsPlayerOrNone(oldOwner) &&
+         IsPlayerOrNone(newOwner);
 }
 
 void type_record_claim_mine::Write(ByteWriter& writer) const {
@@ -260,7 +259,7 @@ bool type_record_hide_hero::Read(ByteReader& reader, const game& g) {
   if (!type_event_record::Read(reader, g) || !readHeroId(reader, hero)) return false;
   newOwner = reader.i8();
   oldOwner = reader.i8();
-  return reader.ok() && isPlayerOrNone(newOwner) && isPlayerOrNone(oldOwner);
+  return reader.ok() && IsPlayerOrNone(newOwner) && IsPlayerOrNone(oldOwner);
 }
 
 void type_record_hide_hero::Write(ByteWriter& writer) const {

@@ -20,6 +20,15 @@ struct InclusiveRect;
 struct hero;
 struct mapCell;
 
+// The bottom view's modes (SetBottomView): the current hero or town, the
+// local player's turn, a computer's turn.
+inline constexpr int kBottomViewDefault = 0;
+inline constexpr int kBottomViewLocalTurn = 1;
+inline constexpr int kBottomViewComputerTurn = 8;
+// The ambient loops' samples the map keeps when a screen over it lets the
+// others go (ReleaseUnusedAmbientSamples).
+inline constexpr int kAmbientSamplesKept = 4;
+
 class gameEvents {
  public:
   gameEvents() = default;

@@ -75,6 +75,10 @@ struct cellObjectRef {
   bool InFootprint() const { return Column() <= 7 && Row() <= 5; }
 };
 
+// The top bit of an object's value word: the object has a definition
+// (its guarded message) in the map's lists.
+inline constexpr uint32_t kHasDefinition = 0x80000000u;
+
 struct mapCell {
   // The deciding object's value word; for a hero or boat standing here,
   // the hero's id or the boat's index.

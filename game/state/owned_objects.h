@@ -95,6 +95,9 @@ struct garrison {
   void write(ByteWriter& writer) const;
 };
 
+// The kind a bought boat is drawn with (boatKind): the first set of boat
+// pictures.
+inline constexpr int kBoughtBoatKind = 1;
 struct boat {
   mapOccupant placement;
   uint8_t inUse = 0;

@@ -24,6 +24,11 @@ inline constexpr int kDefaultComputerNameText = 469;
 
 // Whether index names one of the players (0-7).
 inline bool IsPlayerIndex(int index) { return index >= 0 && index < kPlayerCount; }
+// A player, or -1 for none (as events and battles name a side's owner).
+inline bool IsPlayerOrNone(int value) { return value == -1 || IsPlayerIndex(value); }
+// A player's colour, or 255 for none (as conditions and turn messages
+// carry it).
+inline bool IsColourOrNone(int colour) { return colour == 255 || IsPlayerIndex(colour); }
 
 // The room of a player's name, its ending zero included.
 inline constexpr int kPlayerNameLength = 21;

@@ -56,9 +56,6 @@ constexpr int kWeekNameCount = 15;
 constexpr int kAnnouncementSampleMs = 30000;
 constexpr int kAnnouncementChannelGroup = 2;
 constexpr int kPointerSetComputerTurn = 2;
-constexpr int kBottomViewTurn = 0;
-constexpr int kBottomViewLocalTurn = 1;
-constexpr int kBottomViewComputerTurn = 8;
 
 TurnGameSender gTurnGameSender = nullptr;
 
@@ -266,7 +263,7 @@ void game::beginTurnAfter(int next) {
       GameEvents().RedrawMapView();
       gNetTurnPlayer = next;
     }
-    GameEvents().SetBottomView(kBottomViewTurn, 0);
+    GameEvents().SetBottomView(kBottomViewDefault, 0);
     break;
   }
 

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool isPlayerOrNone(int32_t colour) { return (colour >= 0 && colour < kPlayerCount) || colour == 255; }
-
 template <typename Payload>
 netMessagePtr makeMessage(int32_t type, const Payload& payload) {
   ByteWriter writer;
@@ -28,7 +26,7 @@ std::optional<Payload> readMessage(const netMessage& message) {
 bool victoryMessage::read(ByteReader& reader) {
   const int32_t colour = reader.i32();
   victoryCondition read;
-  if (!read.read(reader) || !isPlayerOrNone(colour)) {
+  if (!read.read(reader) || !IsColourOrNone(colour)) {
     reader.fail();
     return false;
   }
@@ -45,7 +43,7 @@ void victoryMessage::write(ByteWriter& writer) const {
 bool lossMessage::read(ByteReader& reader) {
   const int32_t colour = reader.i32();
   lossCondition read;
-  if (!read.read(reader) || !isPlayerOrNone(colour)) {
+  if (!read.read(reader) || !IsColourOrNone(colour)) {
     reader.fail();
     return false;
   }

@@ -23,13 +23,10 @@ class HighScoreWindowTest : public ::testing::Test {
     manager_ = std::make_unique<highScoreManager>();
     gHighScoreManager = manager_.get();
     manager_->ResetTables();
-    gLastHighScoreRow[kHighScoreSingle] = 2;
-    gLastHighScoreRow[kHighScoreCampaigns] = 10;
+    manager_->lastRow[kHighScoreSingle] = 2;
+    manager_->lastRow[kHighScoreCampaigns] = 10;
   }
-  void TearDown() override {
-    gHighScoreManager = nullptr;
-    gLastHighScoreRow[0] = gLastHighScoreRow[1] = -1;
-  }
+  void TearDown() override { gHighScoreManager = nullptr; }
   void press(int key, int character = 0) {
     screen.Key(key, character);
     screen.KeyUp(key, character);

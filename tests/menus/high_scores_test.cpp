@@ -41,7 +41,6 @@ class HighScoresTest : public ::testing::Test {
     manager_ = std::make_unique<highScoreManager>();
     gHighScoreManager = manager_.get();
     manager_->ResetTables();
-    gLastHighScoreRow[0] = gLastHighScoreRow[1] = -1;
     gHighScoresDue = false;
   }
   void TearDown() override {
@@ -49,7 +48,6 @@ class HighScoresTest : public ::testing::Test {
     manager_.reset();
     gGame = nullptr;
     world_.reset();
-    gLastHighScoreRow[0] = gLastHighScoreRow[1] = -1;
     gHighScoresDue = false;
   }
   std::string prefFile() const { return zanthe_getpreffile(kHighScoreFile); }
@@ -216,7 +214,7 @@ TEST_F(HighScoresTest, EnterScorePlacesTheResultAndSavesTheList) {
     typeName("");
     manager_->EnterScore(c.score, 12, 130, kHighScoreSingle, "Isle");
     EXPECT_EQ(screen.Pending(), 0u) << c.what;
-    EXPECT_EQ(gLastHighScoreRow[kHighScoreSingle], c.row) << c.what;
+    EXPECT_EQ(manager_->lastRow[kHighScoreSingle], c.row) << c.what;
     EXPECT_TRUE(gHighScoresDue) << c.what;
     const highScoreRow& entered = single[c.row];
     EXPECT_EQ(entered.playerName, "Ann") << c.what << ": the local player's name was offered";

@@ -8,6 +8,7 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
+#include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/turn_globals.h"
@@ -26,7 +27,6 @@ constexpr int kBoatGold = 1000;
 constexpr int kBoatWood = 10;
 constexpr int kNoColumn = 255;
 constexpr int kShipyardBuild = 30722;
-constexpr int kBoughtBoatKind = 1;  // the kind drawn with the first set of boat pictures
 
 }  // namespace
 

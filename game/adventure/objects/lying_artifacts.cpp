@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr uint32_t kHasDefinition = 0x80000000u;
 constexpr int kSizeForm = 2;           // "few of", inside the sentence
 constexpr int kOpeningSizeForm = 1;    // "Few of", opening it
 constexpr int kTextGuardsBeaten = 8;

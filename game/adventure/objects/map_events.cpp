@@ -23,6 +23,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_records.h"
 #include "game/town/screens/garrison_window.h"
+#include "game/ui/requester.h"
 
 #include <algorithm>
 #include <string>
@@ -49,7 +50,6 @@ enum : int {
 };
 
 constexpr int kTextAnd = 238;  // general text
-constexpr size_t kPicturesPerRequester = 8;
 // A loss is shown as its amount less this.
 constexpr int kLossPictureOffset = 100000;
 
@@ -247,7 +247,7 @@ void QueueRewardPicture(std::string& pending, const std::string& title, std::vec
                         int kind, int value) {
   pictures.push_back(RequesterPictureEntry{kind, value});
   if (pending.empty()) pending = title;
-  FlushRewardPictures(pending, pictures, kPicturesPerRequester);
+  FlushRewardPictures(pending, pictures, kRequesterPictureSlots);
 }
 
 void FlushRewardPictures(std::string& pending, std::vector<RequesterPictureEntry>& pictures, size_t count) {

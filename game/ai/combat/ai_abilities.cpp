@@ -14,16 +14,12 @@
 
 namespace {
 
-// A creature casts at this school level (the expert level on magic
-// ground).
-constexpr int kAbilitySchoolLevel = 2;
+// On magic ground a creature casts at the expert level.
 constexpr int kAbilityExpertLevel = 3;
 // A caster with something else worth doing skips its ability on draws up
 // to this.
 constexpr int kSkipDraw = 30;
-// A creature's spell has the power and lasts the rounds of a hero's of
-// this power.
-constexpr int kAbilityPower = 6;
+// A creature's spell lasts the rounds of a hero's of its power.
 constexpr int kAbilityDuration = 6;
 
 struct abilityChoice {

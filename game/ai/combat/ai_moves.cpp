@@ -6,6 +6,7 @@
 #include "game/ai/ai_shell.h"
 #include "game/ai/combat/combat_ai_context.h"
 #include "game/ai/combat/stack_actions.h"
+#include "game/combat/combat_manager.h"
 #include "game/combat/siege_targets.h"
 #include "game/pathfind/hex_grid.h"
 #include "game/pathfind/path_finder.h"
@@ -17,10 +18,6 @@
 
 namespace {
 
-constexpr int kUnlimitedRange = 127;
-// The reach of an approach: farther than any route over the field.
-constexpr int kApproachRange = 1000;
-constexpr int kNoSide = -1;
 constexpr int kNeverTurns = 100;
 // The breaches that let attackers in: the four wall segments and the gate
 // (siege targets 1-5).

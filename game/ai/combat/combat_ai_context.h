@@ -11,6 +11,8 @@
 class combatManager;
 class combatStack;
 
+// The range of a search that the stack's speed does not limit.
+inline constexpr int kUnlimitedRange = 127;
 // A creature flag the combat AI reads beyond the stack record's names.
 inline constexpr uint32_t kStackIgnoresFireShield = 1u << 14;
 // Creatures with choices of their own.

@@ -9,6 +9,7 @@
 #include "game/ai/ai_game_state.h"
 #include "game/ai/ai_towns.h"
 #include "game/ai/hero_values.h"
+#include "game/combat/siege_tables.h"
 #include "game/heroes/creature_ids.h"
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
@@ -22,7 +23,6 @@ namespace {
 
 // The creature whose AI value stands for a tower's shots.
 constexpr int kTowerArcherCreature = 2;
-constexpr int kKeepPiece = 14;
 constexpr int kTowerPieceA = 13;
 constexpr int kTowerPieceB = 5;
 constexpr int kNoDifficultyGame = 2;
@@ -377,7 +377,7 @@ bool AIIsStrongerAtRange(combatManager& battle, const combatAIContext& context) 
     battle.town->CountBuiltBuildings(&towers, &attack);
     const creatureTraits* archer = GetCreatureTraits(kTowerArcherCreature);
     const int64_t value = archer ? archer->aiValue : 0;
-    if (battle.wallHitPoints[kKeepPiece] > 0) ranged[1] += value * towers;
+    if (battle.wallHitPoints[kPieceKeep] > 0) ranged[1] += value * towers;
     if (battle.fortLevel >= 3) {
       for (const int piece : {kTowerPieceA, kTowerPieceB}) {
         if (battle.wallHitPoints[piece] > 0) ranged[1] += value * ((towers + 1) / 2);

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kUnlimitedRange = 127;
 constexpr int kKeyOfHelpers = -100000;
 constexpr int kKeyOfHeldStacks = -10000;
 constexpr int kKeyOfStacksThatActed = -1000;

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kUnlimitedRange = 127;
 // The wall segments (siege pieces) in the order a tie is broken, and the
 // hexes a shot at each aims at.
 constexpr int kWallPieces[4] = {6, 8, 10, 12};

@@ -28,7 +28,6 @@ namespace {
 constexpr int kTrapCounts[kSpellSchoolLevels] = {4, 4, 6, 8};
 constexpr int kWallRounds = 2;
 constexpr int kQuicksandExpiry = 58;
-constexpr int kLandMineExpiry = 59;
 constexpr int kForceFieldExpiry = 60;
 constexpr int kWideForceFieldExpiry = 61;
 constexpr int kFireWallExpiry = 66;

@@ -16,9 +16,7 @@
 
 namespace {
 
-constexpr int kHighSpellLevel = 3;
 constexpr int kFirstStackSpell = 10;
-constexpr uint32_t kSpellCreatureAbility = 0x8;
 constexpr int kStrongRaiser = 13;  // raises 100 hit points a creature, others 50
 constexpr float kAuraShare = 0.8f;
 

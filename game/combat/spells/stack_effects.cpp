@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kSpellCreatureAbility = 0x8;
 constexpr float kPoisonStep = 0.1f;
 constexpr float kPoisonFloor = 0.5f;
 constexpr double kTailwindStep = 0.65;

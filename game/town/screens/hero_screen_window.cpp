@@ -46,8 +46,6 @@ THeroScreenWindow* gHeroScreenWindow = nullptr;
 namespace {
 
 constexpr int kWindowX = 64, kWindowY = 7, kWindowWidth = 672, kWindowHeight = 586;
-// The ambient loops' samples the map keeps while the screen is open.
-constexpr int kAmbientSamplesKept = 4;
 constexpr int kTextColour = 1;
 constexpr int kCountColour = 4;
 

@@ -2,6 +2,7 @@
 // division written back on OK.
 #include "game/town/screens/split_window.h"
 
+#include "game/heroes/creature_sprite_groups.h"
 #include "game/heroes/creature_table.h"
 #include "game/popups/view_army_window.h"
 #include "game/resources/font.h"
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kWindowX = 177, kWindowY = 20, kWindowWidth = 298, kWindowHeight = 337;
 constexpr int kFieldLength = 10;
-constexpr int kStandingGroup = 2;
 
 constexpr int kTextTitle = 257;
 constexpr int kTextCancel = 258;
@@ -59,7 +59,7 @@ TSplitWindow::TSplitWindow(int x, int y, int creature)
   for (int side = 0; side < 2; ++side) {
     const int left = side == 0 ? 20 : 177;
     Own(new bitmapBorder(left, 54, 100, 130, -1, CreatureBackground(creature), 0));
-    Own(new iconWidget(left, 54, 100, 130, 2 + side, sprite, 0, kStandingGroup, false, 0, kIconStylePictureBox));
+    Own(new iconWidget(left, 54, 100, 130, 2 + side, sprite, 0, kGroupStanding, false, 0, kIconStylePictureBox));
     auto* field = Own(new textEntryWidget(left, 218, 101, 37, kFieldLength, "99999", "bigfont.fnt", 1,
                                           kAlignCentre | kAlignMiddle, nullptr, 0, kSplitLeftField + side, 0, 0, 0,
                                           0));

@@ -20,6 +20,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
+#include "game/state/owned_objects.h"
 #include "game/state/turn_globals.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
@@ -63,7 +64,6 @@ constexpr int kTextNoVisitor = 127;
 constexpr int kGateScreenTexts = 24;
 constexpr int kBoatRequesterX = 208, kBoatRequesterY = 40;
 // The kind a bought boat is drawn with.
-constexpr int kBoughtBoatKind = 1;
 constexpr int kWoodIndex = 0, kGoldIndex = 6;
 // The types whose entry adds a building to the picture: 23 to the first
 // and last types, 27 to the seventh.
