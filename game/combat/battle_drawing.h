@@ -1,10 +1,11 @@
 // What a shown battle keeps for drawing the battlefield, apart from the
 // battle's rules: the composed background, the clean grid and the hover
 // save, the pictures of the grid, shadows, count boxes and siege pieces,
-// the hero figures, the current effect, the highlights, the redraw marks
-// and rectangles, where each figure was last drawn, the animations' times
-// and the attack pointer. The shown battle's view owns it; the combat
-// manager's drawing reaches it through combatManager::Drawn().
+// the hero figures, the towers' archers, the current effect, the
+// highlights, the redraw marks and rectangles, where each figure was last
+// drawn, the animations' times and the attack pointer. The shown battle's
+// view owns it; the combat manager's drawing reaches it through
+// combatManager::Drawn().
 #pragma once
 
 #include "game/combat/battle_sizes.h"
@@ -25,6 +26,19 @@ struct heroFigure {
   int32_t poseFrame = 0;
   int32_t nextIdleTime = 0;
   int32_t nextFlagTime = 0;
+};
+
+// What the drawing code keeps per arrow tower about its archer: the
+// archer's and the arrow's sprites (none in a hidden battle), the tower's
+// point on the screen, the way it faces (0 left) and its pose.
+struct archerFigure {
+  CSprite* sprite = nullptr;
+  CSprite* arrowSprite = nullptr;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t facing = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
 };
 
 struct battleDrawing {
@@ -64,6 +78,7 @@ struct battleDrawing {
   Bitmap816* countBoxPicture = nullptr;
   Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   heroFigure heroDrawing[kCombatSides];
+  archerFigure archers[kArrowTowers];
   // The effect shown over stacks (one sprite at a time) and its frame.
   CSprite* effectSprite = nullptr;
   int32_t effectIndex = -1;

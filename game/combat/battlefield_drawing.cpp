@@ -599,19 +599,20 @@ void combatManager::DrawSiegePiece(int piece, int state) {
 
 void combatManager::DrawTowerArcher(int tower) {
   if (tower < 0 || tower >= kArrowTowers) return;
-  const arrowTower& archer = towers[tower];
+  const archerFigure& archer = Drawn().archers[tower];
   if (!archer.sprite) return;
-  const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
+  const int creature = towers[tower].creatureType;
+  const creatureTraits* traits = GetCreatureTraits(creature);
   const bool twoHex = traits && (traits->flags & kCreatureTwoHexes);
   int x = 0;
   bool mirror = false;
   if (archer.facing == 0) {
     x = archer.x - archer.sprite->GetWidth() + kArcherOffsetX + (twoHex ? kHexWidth : 0) -
-        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+        (creature == kArcherShiftedCreature ? kArcherShift : 0);
     mirror = true;
   } else {
     x = archer.x - kArcherOffsetX - (twoHex ? kHexWidth : 0) +
-        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+        (creature == kArcherShiftedCreature ? kArcherShift : 0);
   }
   DrawSpriteClipped(archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
 }

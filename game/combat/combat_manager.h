@@ -151,16 +151,11 @@ struct obstacleEntry {
   int32_t expiryEffect = -1;
 };
 
-// An arrow tower of a siege: keep, lower tower, upper tower.
+// An arrow tower of a siege: keep, lower tower, upper tower; the creature
+// of its archer (-1 unmanned). Its archer as drawn is the shown battle's
+// (battleDrawing::archers).
 struct arrowTower {
   int32_t creatureType = -1;
-  CSprite* sprite = nullptr;
-  CSprite* arrowSprite = nullptr;
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t facing = 0;
-  int32_t animGroup = 2;
-  int32_t animFrame = 0;
 };
 
 class combatManager final : public baseManager, public reachField {
@@ -203,7 +198,7 @@ class combatManager final : public baseManager, public reachField {
   // Siege works and obstacles.
   void SetupBattlefield();
   void SetupTowers();
-  // The towers' sprites given back (Close).
+  // The archers' sprites given back (Close).
   void ReleaseTowers();
   // A siege of the town type that keeps terrain obstacles before its walls.
   bool IsObstacleSiege() const;
