@@ -120,3 +120,19 @@ struct battleDrawing {
   int32_t approachCursor[12] = {};
   int32_t lastApproachCursor = 0;
 };
+
+// The clipped drawing every battlefield item goes through: clips the item
+// (x, y, width, height) to the battlefield, grows redrawRect while
+// collecting and the figure's place while one is drawn, and answers
+// whether to draw (with the clipped rectangle).
+bool ClipItem(battleDrawing& canvas, int& x, int& y, int& width, int& height);
+// Into the window manager's back buffer. With an outline colour (0 none)
+// the frame's shadow is drawn too, and a non-zero colour draws its
+// outline; -1 draws the picture alone.
+void DrawSpriteClipped(battleDrawing& canvas, const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                       int outline = -1);
+void DrawPictureClipped(battleDrawing& canvas, const Bitmap816* picture, int sx, int sy, int width, int height, int x,
+                        int y);
+// The effect's sprite, kept in effectSprite (one at a time); null for an
+// effect outside the table.
+CSprite* GetEffectSprite(battleDrawing& canvas, int effect);

@@ -79,23 +79,25 @@ int hexSlotHeight(const combatHex& cell) {
 // Draws one stack or hero figure, noting where it lands on the screen
 // (a measuring pass notes nothing).
 template <typename Draw>
-void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
-  if (battle.Drawn().measureOnly) {
+void drawFigure(battleDrawing& canvas, int32_t (&drawn)[4], const Draw& draw) {
+  if (canvas.measureOnly) {
     draw();
     return;
   }
   std::fill(std::begin(drawn), std::end(drawn), 0);
-  battle.Drawn().figureRect = drawn;
+  canvas.figureRect = drawn;
   draw();
-  battle.Drawn().figureRect = nullptr;
+  canvas.figureRect = nullptr;
 }
+
+void drawHero(const combatManager& battle, battleDrawing& canvas, int side);
+void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower);
 
 }  // namespace
 
 // --- Clipped drawing ---
 
-bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
-  battleDrawing& canvas = Drawn();
+bool ClipItem(battleDrawing& canvas, int& x, int& y, int& width, int& height) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
   const int right = std::min(x + width - 1, BattlefieldWidth() - 1);
@@ -128,8 +130,8 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   return true;
 }
 
-void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
-                                      int outline) {
+void DrawSpriteClipped(battleDrawing& canvas, const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                       int outline) {
   if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
   const CSpriteFrame* picture = sprite->GetFrame(group, frame);
   if (!picture) return;
@@ -139,7 +141,7 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
                           : picture->GetLeftMargin();
   int cx = x + left, cy = y + picture->GetTopMargin();
   int width = picture->GetStoredWidth(), height = picture->GetStoredHeight();
-  if (!ClipItem(cx, cy, width, height)) return;
+  if (!ClipItem(canvas, cx, cy, width, height)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   // The source rectangle is given in the picture as drawn (mirrored or not).
@@ -151,14 +153,14 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
   }
 }
 
-void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,
-                                       int y) {
+void DrawPictureClipped(battleDrawing& canvas, const Bitmap816* picture, int sx, int sy, int width, int height, int x,
+                        int y) {
   if (!picture) return;
   width = std::min(width, picture->GetWidth() - sx);
   height = std::min(height, picture->GetHeight() - sy);
   if (width <= 0 || height <= 0) return;
   int cx = x, cy = y, cw = width, ch = height;
-  if (!ClipItem(cx, cy, cw, ch)) return;
+  if (!ClipItem(canvas, cx, cy, cw, ch)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (screen) picture->DrawToBitmap16(sx + cx - x, sy + cy - y, cw, ch, *screen, cx, cy, true);
 }
@@ -382,14 +384,18 @@ void combatManager::ClearRedrawMarks() {
   canvas.redrawRect[3] = 0;
 }
 
-void combatManager::growRedrawRect(const int32_t (&drawn)[4]) {
-  battleDrawing& canvas = Drawn();
+namespace {
+
+// Adds a figure's last drawn place (stackDrawnRect, heroDrawnRect).
+void growRedrawRect(battleDrawing& canvas, const int32_t (&drawn)[4]) {
   if (drawn[0] >= drawn[2]) return;
   canvas.redrawRect[0] = std::min(canvas.redrawRect[0], drawn[0]);
   canvas.redrawRect[1] = std::min(canvas.redrawRect[1], drawn[1]);
   canvas.redrawRect[2] = std::max(canvas.redrawRect[2], drawn[2] - 1);
   canvas.redrawRect[3] = std::max(canvas.redrawRect[3], drawn[3] - 1);
 }
+
+}  // namespace
 
 void combatManager::CollectRedrawRect() {
   battleDrawing& canvas = Drawn();
@@ -400,11 +406,11 @@ void combatManager::CollectRedrawRect() {
       combatStack& stack = stacks[side][i];
       if (!canvas.stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
       stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, false);
-      growRedrawRect(canvas.stackDrawnRect[side][i]);
+      growRedrawRect(canvas, canvas.stackDrawnRect[side][i]);
     }
     if (canvas.heroMarks[side][0] || canvas.heroMarks[side][1]) {
-      DrawHero(side);
-      growRedrawRect(canvas.heroDrawnRect[side]);
+      drawHero(*this, canvas, side);
+      growRedrawRect(canvas, canvas.heroDrawnRect[side]);
     }
   }
   // Obstacles that animate are drawn again at every step.
@@ -412,7 +418,7 @@ void combatManager::CollectRedrawRect() {
     if (entry.sprite && entry.sprite->FrameCount(0) > 1 && entry.kind) DrawObstacleAt(entry.hex, entry.kind->background != 0);
   }
   for (int tower = 0; tower < kArrowTowers; ++tower) {
-    if (canvas.towerMarks[tower]) DrawTowerArcher(tower);
+    if (canvas.towerMarks[tower]) drawTowerArcher(*this, canvas, tower);
   }
   canvas.measureOnly = 0;
   canvas.collectRect = 0;
@@ -429,22 +435,27 @@ void combatManager::ShowBattlefield() {
 
 // --- Painting ---
 
-void combatManager::DrawHero(int side) {
-  battleDrawing& canvas = Drawn();
+namespace {
+
+void drawHero(const combatManager& battle, battleDrawing& canvas, int side) {
   const heroFigure& figure = canvas.heroDrawing[side];
-  if (!heroes[side]) return;
+  if (!battle.heroes[side]) return;
   const bool mirror = side == 1;
   if (figure.flagSprite) {
     const int frames = figure.flagSprite->FrameCount(0);
     if (frames > 0)
-      DrawSpriteClipped(figure.flagSprite, 0, canvas.animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
+      DrawSpriteClipped(canvas, figure.flagSprite, 0, canvas.animationTick % frames, kHeroFlagX[side], kHeroFlagY,
+                        false);
   }
   if (figure.sprite) {
-    drawFigure(*this, canvas.heroDrawnRect[side], [&] {
-      DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
+    drawFigure(canvas, canvas.heroDrawnRect[side], [&] {
+      DrawSpriteClipped(canvas, figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY,
+                        mirror);
     });
   }
 }
+
+}  // namespace
 
 void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground,
                                     bool wait) {
@@ -475,7 +486,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   }
   const bool siege = fortLevel > 0 && town;
   if (siege) DrawSiegePiece(kPieceWallTop);
-  for (int side = 0; side < kCombatSides; ++side) DrawHero(side);
+  for (int side = 0; side < kCombatSides; ++side) drawHero(*this, canvas, side);
   if (siege) DrawSiegePiecesAt(kDrawKeyBeforeRows, 1);
   for (int row = 0; row < kBattleRows; ++row) {
     // In a siege the lower rows are painted from the right, so that the
@@ -497,7 +508,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->drawState != layer) continue;
-        drawFigure(*this, canvas.stackDrawnRect[stack->side][stack->index],
+        drawFigure(canvas, canvas.stackDrawnRect[stack->side][stack->index],
                    [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
       }
@@ -546,8 +557,8 @@ void combatManager::CoverStackInMoat(combatStack& stack, int row) {
       if (!IsValidHex(cell)) continue;
       if (cell != gMoatHexByRow[row] && !(hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
       const combatHex& under = hexes[cell];
-      DrawPictureClipped(moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight, under.left,
-                         under.top + kMoatStripTop);
+      DrawPictureClipped(Drawn(), moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight,
+                         under.left, under.top + kMoatStripTop);
     }
   }
   // The count box stays on top of the water.
@@ -565,7 +576,7 @@ void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
   // its anchor must keep from the top.
   const int minimumRow = entry->kind ? entry->kind->minimumRow : 1;
   const combatHex& cell = hexes[hex];
-  DrawSpriteClipped(entry->sprite, 0, Drawn().animationTick % frames, cell.left,
+  DrawSpriteClipped(Drawn(), entry->sprite, 0, Drawn().animationTick % frames, cell.left,
                     cell.top - kObstacleRowHeight * minimumRow + kObstacleRowHeight, false);
 }
 
@@ -594,14 +605,18 @@ void combatManager::DrawSiegePiece(int piece, int state) {
   if (state < 0 || state >= kSiegePiecePictures) return;
   const Bitmap816* picture = Drawn().piecePictures[piece][state];
   if (!picture) return;
-  DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x, pieces[piece].y);
+  DrawPictureClipped(Drawn(), picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x,
+                     pieces[piece].y);
 }
 
-void combatManager::DrawTowerArcher(int tower) {
+namespace {
+
+// The tower's archer standing on its cover.
+void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower) {
   if (tower < 0 || tower >= kArrowTowers) return;
-  const archerFigure& archer = Drawn().archers[tower];
+  const archerFigure& archer = canvas.archers[tower];
   if (!archer.sprite) return;
-  const int creature = towers[tower].creatureType;
+  const int creature = battle.towers[tower].creatureType;
   const creatureTraits* traits = GetCreatureTraits(creature);
   const bool twoHex = traits && (traits->flags & kCreatureTwoHexes);
   int x = 0;
@@ -614,8 +629,10 @@ void combatManager::DrawTowerArcher(int tower) {
     x = archer.x - kArcherOffsetX - (twoHex ? kHexWidth : 0) +
         (creature == kArcherShiftedCreature ? kArcherShift : 0);
   }
-  DrawSpriteClipped(archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
+  DrawSpriteClipped(canvas, archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
 }
+
+}  // namespace
 
 void combatManager::DrawSiegePiecesAt(int key, int direction) {
   const siegePiece* pieces = TownPieces();
@@ -631,9 +648,9 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
     if (!wall) {
       if (key != at.drawKey) continue;
       for (int tower = 0; tower < kArrowTowers; ++tower) {
-        if (kSiegeTowerCovers[tower] == piece) DrawTowerArcher(tower);
+        if (kSiegeTowerCovers[tower] == piece) drawTowerArcher(*this, Drawn(), tower);
       }
-      DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
+      DrawPictureClipped(Drawn(), picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
       continue;
     }
     // A wall piece is painted in three slices around its hex, each with
@@ -648,15 +665,15 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
     const int ph = picture->GetHeight();
     const int leftKey = RowOfHex(c) == 0 ? c : c + kBattleColumns * direction - odd;
     const int rightKey = c - kBattleColumns * direction + 1 - odd;
-    if (key == leftKey && hx > px) DrawPictureClipped(picture, 0, 0, hx - px, ph, px, at.y);
+    if (key == leftKey && hx > px) DrawPictureClipped(Drawn(), picture, 0, 0, hx - px, ph, px, at.y);
     if (key == rightKey && hx + kHexWidth - px < pw) {
       const int from = std::max(0, hx + kHexWidth - px);
-      DrawPictureClipped(picture, from, 0, pw - from, ph, px + from, at.y);
+      DrawPictureClipped(Drawn(), picture, from, 0, pw - from, ph, px + from, at.y);
     }
     if (key == c) {
       const int from = std::max(0, hx - px);
       const int width = std::min(hx < px ? hx - px + kHexWidth : kHexWidth, pw - from);
-      if (width > 0) DrawPictureClipped(picture, from, 0, width, ph, std::max(hx, px), at.y);
+      if (width > 0) DrawPictureClipped(Drawn(), picture, from, 0, width, ph, std::max(hx, px), at.y);
     }
   }
 }

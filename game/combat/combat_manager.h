@@ -632,11 +632,8 @@ class combatManager final : public baseManager, public reachField {
   void ShadeHoveredHex(int hex, bool force);
   void ClearRedrawMarks();
   void CollectRedrawRect();
-  // Adds a figure's last drawn place (stackDrawnRect, heroDrawnRect).
-  void growRedrawRect(const int32_t (&drawn)[4]);
   void ShowBattlefield();
   void AnimateIdle();
-  void DrawHero(int side);
   // The pieces of the battle's town type (null without a town).
   const siegePiece* TownPieces() const;
   // The siege piece whole at its place, in its picture state (or the one
@@ -645,8 +642,6 @@ class combatManager final : public baseManager, public reachField {
   // The pieces (or their slices) painted at the draw key, with the
   // direction (+1, -1) the key's row is painted in.
   void DrawSiegePiecesAt(int key, int direction);
-  // The tower's archer standing on its cover.
-  void DrawTowerArcher(int tower);
   // After the stack of the row is drawn: the moat's strip over it where it
   // stands in the moat, then its count box again.
   void CoverStackInMoat(combatStack& stack, int row);
@@ -656,17 +651,6 @@ class combatManager final : public baseManager, public reachField {
   // The visible obstacle anchored at the hex, when it belongs to the pass:
   // the background pass paints the kinds flagged for it, the rows the rest.
   void DrawObstacleAt(int hex, bool backgroundPass);
-  // The clipped drawing every battlefield item goes through: clips the
-  // item (x, y, width, height) to the battlefield, grows redrawRect while
-  // collecting, and answers whether to draw (with the clipped rectangle).
-  bool ClipItem(int& x, int& y, int& width, int& height);
-  // With an outline colour (0 none) the frame's shadow is drawn too, and a
-  // non-zero colour draws its outline; -1 draws the picture alone.
-  void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror, int outline = -1);
-  void DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x, int y);
-  // The effect's sprite, kept in effectSprite (one at a time); null for an
-  // effect outside the table.
-  CSprite* GetEffectSprite(int effect);
   // A boulder thrown in an arc; a throw shorter than one step shows
   // nothing.
   void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);

@@ -148,7 +148,7 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
   }
   int effectFrames = 0;
   if (effect != -1 && anyOverlay) {
-    if (CSprite* sprite = GetEffectSprite(effect)) effectFrames = sprite->FrameCount(0);
+    if (CSprite* sprite = GetEffectSprite(Drawn(), effect)) effectFrames = sprite->FrameCount(0);
   }
   const reactionTiming timing = PlanReactions(*this, effectFrames);
   if (clearMarks) ClearRedrawMarks();

@@ -249,7 +249,7 @@ void combatStack::Draw(int x, int y, bool plain) {
       // The outline takes the highlight entry of the stack's own palette,
       // which turns with the palette's rotating ranges.
       const int outline = highlight ? sprite->GetPaletteColor(highlight) : 0;
-      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
+      DrawSpriteClipped(battle->Drawn(), sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
     if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
@@ -261,7 +261,7 @@ void combatStack::Draw(int x, int y, bool plain) {
   bx += x;
   by += y;
   int cx = bx, cy = by, cw = kCountBoxWidth, ch = kCountBoxHeight;
-  if (!battle->ClipItem(cx, cy, cw, ch)) return;
+  if (!ClipItem(battle->Drawn(), cx, cy, cw, ch)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   const float hue = CountBoxHue(*this);

@@ -337,7 +337,7 @@ void combatManager::SlideClone(combatStack& clone, int fromHex) {
 }
 
 void combatManager::AnimateRaising(combatStack& stack) {
-  CSprite* effect = GetEffectSprite(traitsOf(kSpellResurrect).animation);
+  CSprite* effect = GetEffectSprite(Drawn(), traitsOf(kSpellResurrect).animation);
   const int effectFrames = effect ? effect->FrameCount(0) : 0;
   const int deathFrames = stack.sprite ? stack.sprite->FrameCount(kGroupDeath) : 0;
   stack.spellOverlay = 1;
