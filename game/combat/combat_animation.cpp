@@ -214,7 +214,7 @@ CSprite* GetEffectSprite(battleDrawing& canvas, int effect) {
   return canvas.effectSprite;
 }
 
-void combatManager::AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
+void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
   if (!sprite || !gWindowManager) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
@@ -258,8 +258,7 @@ void combatManager::AnimateSpellMissile(int fromX, int fromY, int toX, int toY, 
   ResourceManager::ReleaseSprite(sprite);
 }
 
-void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles,
-                                        const CSprite* sprite) {
+void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite) {
   if (!sprite || !gWindowManager) return;
   const int frames = sprite->FrameCount(0);
   if (frames <= 0) return;

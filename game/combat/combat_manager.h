@@ -651,15 +651,10 @@ class combatManager final : public baseManager, public reachField {
   // The visible obstacle anchored at the hex, when it belongs to the pass:
   // the background pass paints the kinds flagged for it, the rows the rest.
   void DrawObstacleAt(int hex, bool backgroundPass);
-  // A boulder thrown in an arc; a throw shorter than one step shows
-  // nothing.
-  void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
   // A spell's missile in a straight line: the sprite of the names (one per
   // angle of the list, highest first) that fits the flight's angle.
   void AnimateSpellMissile(int fromX, int fromY, int toX, int toY, int spriteCount, const float* angles,
                            const char* const* names);
-  // A tower's arrow: one sprite whose frame fits the flight's angle.
-  void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite);
   // A magic ray from a shooter to its target, shown for a moment.
   void DrawMagicRay(int fromX, int fromY, int toX, int toY, int creature);
   // The effect over the stack (with its wince first when asked), each

@@ -133,7 +133,7 @@ void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
   battle->ClearRedrawMarks();
   battle->MarkStack(side, index);
   battle->DrawBattlefield(true, true, false, 0, true, false);
-  battle->AnimateArcMissile(launch.x, launch.y, aimed.aimX, aimed.aimY, missileSprite);
+  AnimateArcMissile(launch.x, launch.y, aimed.aimX, aimed.aimY, missileSprite);
   shown.sample = PlayNamedSample(sampleName);
   shown.explosion = ResourceManager::GetSprite(damage > 0 ? "SGEXPL.DEF" : "CSGRCK.DEF");
   const CSpriteFrame* first = shown.explosion ? shown.explosion->GetFrame(0, 0) : nullptr;
