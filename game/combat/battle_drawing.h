@@ -1,8 +1,8 @@
 // What a shown battle keeps for drawing the battlefield, apart from the
 // battle's rules: the composed background, the clean grid and the hover
 // save, the pictures of the grid, shadows, count boxes and siege pieces,
-// the hero figures, the towers' archers, the current effect, the
-// highlights, the redraw marks and rectangles, where each figure was last
+// the hero figures, the towers' archers, the stacks' reactions to an
+// exchange, the current effect, the highlights, the redraw marks and rectangles, where each figure was last
 // drawn, the animations' times and the attack pointer. The shown battle's
 // view owns it; the combat manager's drawing reaches it through
 // combatManager::Drawn().
@@ -39,6 +39,17 @@ struct archerFigure {
   int32_t facing = 0;
   int32_t animGroup = 2;
   int32_t animFrame = 0;
+};
+
+// What the drawing code keeps per stack while an exchange is played out:
+// the stack was in a shooting pose as it began, the group it reacts with
+// (255 none) and that group's frames still to play, and its reaction has
+// run to its end.
+struct reactionPose {
+  uint8_t shootingPose = 0;
+  uint8_t reactionGroup = 255;
+  uint8_t reactionFrames = 0;
+  int32_t animationDone = 0;
 };
 
 struct battleDrawing {
@@ -79,6 +90,7 @@ struct battleDrawing {
   Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   heroFigure heroDrawing[kCombatSides];
   archerFigure archers[kArrowTowers];
+  reactionPose reactions[kCombatSides][kStacksPerSide];
   // The effect shown over stacks (one sprite at a time) and its frame.
   CSprite* effectSprite = nullptr;
   int32_t effectIndex = -1;

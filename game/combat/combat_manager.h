@@ -696,8 +696,6 @@ class combatManager final : public baseManager, public reachField {
   // The ability spells the exchange left pending, each cast on its stack
   // while it still has creatures.
   void CastPendingAbilitySpells();
-  // Frame l of the exchange for one stack.
-  void AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing);
   // Plays the involved stacks' groups to their end (the dying stay on
   // their last frame).
   void SettleAnimations();
