@@ -92,6 +92,9 @@ void drawFigure(battleDrawing& canvas, int32_t (&drawn)[4], const Draw& draw) {
 
 void drawHero(const combatManager& battle, battleDrawing& canvas, int side);
 void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower);
+void coverStackInMoat(const combatManager& battle, battleDrawing& canvas, combatStack& stack, int row);
+void drawSiegePiece(const combatManager& battle, battleDrawing& canvas, int piece, int state = -1);
+void drawSiegePiecesAt(const combatManager& battle, battleDrawing& canvas, int key, int direction);
 
 }  // namespace
 
@@ -485,20 +488,22 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
     for (int column = 1; column < kBattleColumns - 1; ++column) DrawObstacleAt(HexFromColumnRow(column, row), true);
   }
   const bool siege = fortLevel > 0 && town;
-  if (siege) DrawSiegePiece(kPieceWallTop);
+  if (siege) drawSiegePiece(*this, canvas, kPieceWallTop);
   for (int side = 0; side < kCombatSides; ++side) drawHero(*this, canvas, side);
-  if (siege) DrawSiegePiecesAt(kDrawKeyBeforeRows, 1);
+  if (siege) drawSiegePiecesAt(*this, canvas, kDrawKeyBeforeRows, 1);
   for (int row = 0; row < kBattleRows; ++row) {
     // In a siege the lower rows are painted from the right, so that the
     // walls' slices cover what stands left of them.
     const int direction = siege && row > kDrawbridgeRow ? -1 : 1;
-    if (siege && row == kDrawbridgeRow && gateState != kGateRaised) DrawSiegePiece(kPieceDrawbridge, gateState);
+    if (siege && row == kDrawbridgeRow && gateState != kGateRaised) {
+      drawSiegePiece(*this, canvas, kPieceDrawbridge, gateState);
+    }
     for (int layer = 0; layer < kLayers; ++layer) {
       for (int step = 0; step < kBattleColumns; ++step) {
         const int column = direction > 0 ? step : kBattleColumns - 1 - step;
         const int hex = HexFromColumnRow(column, row);
         const combatHex& cell = hexes[hex];
-        if (layer == 0 && siege) DrawSiegePiecesAt(hex, direction);
+        if (layer == 0 && siege) drawSiegePiecesAt(*this, canvas, hex, direction);
         if (layer == 1) {
           for (int k = 0; k < cell.corpseCount && k < combatHex::kMaxCorpses; ++k) {
             combatStack* corpse = cell.GetCorpseStack(k);
@@ -510,13 +515,15 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         if (!stack || stack->hex != hex || stack->drawState != layer) continue;
         drawFigure(canvas, canvas.stackDrawnRect[stack->side][stack->index],
                    [&] { stack->Draw(cell.x, cell.y, false); });
-        if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
+        if (layer != kLayers - 1) coverStackInMoat(*this, canvas, *stack, row);
       }
     }
-    if (siege && row == kDrawbridgeRow && gateState == kGateLoweredState) DrawSiegePiece(kPieceDrawbridgeCover, 1);
+    if (siege && row == kDrawbridgeRow && gateState == kGateLoweredState) {
+      drawSiegePiece(*this, canvas, kPieceDrawbridgeCover, 1);
+    }
     PumpIdle();
   }
-  if (siege) DrawSiegePiecesAt(kDrawKeyAfterRows, -1);
+  if (siege) drawSiegePiecesAt(*this, canvas, kDrawKeyAfterRows, -1);
   if (combatWindow) {
     combatWindow->RefreshChatDisplay(false);
     // The pop-ups shown stay over the battlefield drawn again.
@@ -546,24 +553,30 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   if (marks || partial) canvas.partialRedraw = 0;
 }
 
-void combatManager::CoverStackInMoat(combatStack& stack, int row) {
-  if (!hasMoat || (row == kDrawbridgeRow && gateState != kGateRaised)) return;
+namespace {
+
+// After the stack of the row is drawn: the moat's strip over it where it
+// stands in the moat, then its count box again.
+void coverStackInMoat(const combatManager& battle, battleDrawing& canvas, combatStack& stack, int row) {
+  if (!battle.hasMoat || (row == kDrawbridgeRow && battle.gateState != kGateRaised)) return;
   // The water's strip in front of a stack standing in the moat.
-  if (const Bitmap816* moat = Drawn().piecePictures[kMoatPiece][0]) {
+  if (const Bitmap816* moat = canvas.piecePictures[kMoatPiece][0]) {
     const int cells[2] = {stack.hex, stack.GetSecondHex()};
     const int cellCount = stack.TestFlags(kStackTwoHex) ? 2 : 1;
     for (int c = 0; c < cellCount; ++c) {
       const int cell = cells[c];
       if (!IsValidHex(cell)) continue;
-      if (cell != gMoatHexByRow[row] && !(hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
-      const combatHex& under = hexes[cell];
-      DrawPictureClipped(Drawn(), moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight,
+      if (cell != gMoatHexByRow[row] && !(battle.hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
+      const combatHex& under = battle.hexes[cell];
+      DrawPictureClipped(canvas, moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight,
                          under.left, under.top + kMoatStripTop);
     }
   }
   // The count box stays on top of the water.
-  stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, true);
+  stack.Draw(battle.hexes[stack.hex].x, battle.hexes[stack.hex].y, true);
 }
+
+}  // namespace
 
 void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
   const obstacleEntry* entry = GetHexObstacle(hex);
@@ -593,23 +606,26 @@ bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
 
 // --- The siege's pieces ---
 
-const siegePiece* combatManager::TownPieces() const {
-  if (!town) return nullptr;
-  return gSiegePieces[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
+namespace {
+
+// The pieces of the battle's town type (null without a town).
+const siegePiece* townPieces(const combatManager& battle) {
+  if (!battle.town) return nullptr;
+  return gSiegePieces[std::clamp<int>(battle.town->type, 0, kSiegeTownTypes - 1)];
 }
 
-void combatManager::DrawSiegePiece(int piece, int state) {
-  const siegePiece* pieces = TownPieces();
+// The siege piece whole at its place, in its picture state (or the one
+// given).
+void drawSiegePiece(const combatManager& battle, battleDrawing& canvas, int piece, int state) {
+  const siegePiece* pieces = townPieces(battle);
   if (!pieces || piece < 0 || piece >= kSiegePieces) return;
-  if (state < 0) state = wallPictureState[piece];
+  if (state < 0) state = battle.wallPictureState[piece];
   if (state < 0 || state >= kSiegePiecePictures) return;
-  const Bitmap816* picture = Drawn().piecePictures[piece][state];
+  const Bitmap816* picture = canvas.piecePictures[piece][state];
   if (!picture) return;
-  DrawPictureClipped(Drawn(), picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x,
+  DrawPictureClipped(canvas, picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x,
                      pieces[piece].y);
 }
-
-namespace {
 
 // The tower's archer standing on its cover.
 void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower) {
@@ -632,25 +648,25 @@ void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tow
   DrawSpriteClipped(canvas, archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
 }
 
-}  // namespace
-
-void combatManager::DrawSiegePiecesAt(int key, int direction) {
-  const siegePiece* pieces = TownPieces();
+// The pieces (or their slices) painted at the draw key, with the
+// direction (+1, -1) the key's row is painted in.
+void drawSiegePiecesAt(const combatManager& battle, battleDrawing& canvas, int key, int direction) {
+  const siegePiece* pieces = townPieces(battle);
   if (!pieces) return;
   for (int piece = 0; piece < kSiegePieces; ++piece) {
     const siegePiece& at = pieces[piece];
     if (at.drawKey == kDrawKeyNone) continue;
-    const int state = wallPictureState[piece];
+    const int state = battle.wallPictureState[piece];
     if (state < 0 || state >= kSiegePiecePictures) continue;
-    const Bitmap816* picture = Drawn().piecePictures[piece][state];
+    const Bitmap816* picture = canvas.piecePictures[piece][state];
     if (!picture) continue;
     const bool wall = piece >= 6 && piece <= 12 && piece != kPieceGate;
     if (!wall) {
       if (key != at.drawKey) continue;
       for (int tower = 0; tower < kArrowTowers; ++tower) {
-        if (kSiegeTowerCovers[tower] == piece) drawTowerArcher(*this, Drawn(), tower);
+        if (kSiegeTowerCovers[tower] == piece) drawTowerArcher(battle, canvas, tower);
       }
-      DrawPictureClipped(Drawn(), picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
+      DrawPictureClipped(canvas, picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
       continue;
     }
     // A wall piece is painted in three slices around its hex, each with
@@ -659,24 +675,26 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
     const int c = at.drawKey;
     if (!IsValidHex(c)) continue;
     const int odd = IsOddRow(RowOfHex(c)) ? 1 : 0;
-    const int hx = hexes[c].left;
+    const int hx = battle.hexes[c].left;
     const int px = at.x;
     const int pw = picture->GetWidth();
     const int ph = picture->GetHeight();
     const int leftKey = RowOfHex(c) == 0 ? c : c + kBattleColumns * direction - odd;
     const int rightKey = c - kBattleColumns * direction + 1 - odd;
-    if (key == leftKey && hx > px) DrawPictureClipped(Drawn(), picture, 0, 0, hx - px, ph, px, at.y);
+    if (key == leftKey && hx > px) DrawPictureClipped(canvas, picture, 0, 0, hx - px, ph, px, at.y);
     if (key == rightKey && hx + kHexWidth - px < pw) {
       const int from = std::max(0, hx + kHexWidth - px);
-      DrawPictureClipped(Drawn(), picture, from, 0, pw - from, ph, px + from, at.y);
+      DrawPictureClipped(canvas, picture, from, 0, pw - from, ph, px + from, at.y);
     }
     if (key == c) {
       const int from = std::max(0, hx - px);
       const int width = std::min(hx < px ? hx - px + kHexWidth : kHexWidth, pw - from);
-      if (width > 0) DrawPictureClipped(Drawn(), picture, from, 0, width, ph, std::max(hx, px), at.y);
+      if (width > 0) DrawPictureClipped(canvas, picture, from, 0, width, ph, std::max(hx, px), at.y);
     }
   }
 }
+
+}  // namespace
 
 // --- Idle animations ---
 

@@ -634,17 +634,6 @@ class combatManager final : public baseManager, public reachField {
   void CollectRedrawRect();
   void ShowBattlefield();
   void AnimateIdle();
-  // The pieces of the battle's town type (null without a town).
-  const siegePiece* TownPieces() const;
-  // The siege piece whole at its place, in its picture state (or the one
-  // given).
-  void DrawSiegePiece(int piece, int state = -1);
-  // The pieces (or their slices) painted at the draw key, with the
-  // direction (+1, -1) the key's row is painted in.
-  void DrawSiegePiecesAt(int key, int direction);
-  // After the stack of the row is drawn: the moat's strip over it where it
-  // stands in the moat, then its count box again.
-  void CoverStackInMoat(combatStack& stack, int row);
   // A revealed obstacle, or a hidden one seen from the side at this
   // machine that may know of it.
   bool IsObstacleVisible(const obstacleEntry& entry) const;
