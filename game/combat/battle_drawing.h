@@ -119,6 +119,9 @@ struct battleDrawing {
   int32_t stackDrawnRect[kCombatSides][kCreatureStacksPerSide][4] = {};
   int32_t heroDrawnRect[kCombatSides][4] = {};
   int32_t* figureRect = nullptr;
+  // How far (x, y) each stack is drawn from its hex: a clone sliding out
+  // of its original's hex; none once it stands.
+  int32_t stackSlide[kCombatSides][kStacksPerSide][2] = {};
   // The animations' clock: the siege pieces' frame, the next frame's time
   // and the idle animations' times.
   int32_t animationTick = 0;

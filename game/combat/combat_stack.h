@@ -379,8 +379,6 @@ class combatStack final : public reachStack {
   int32_t side = 0;
   int32_t index = 0;
   int32_t createdTick = 0;
-  int32_t offsetY = 0;
-  int32_t offsetX = 0;
   creatureAnimation animation;
   CSprite* sprite = nullptr;
   CSprite* missileSprite = nullptr;

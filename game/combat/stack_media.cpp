@@ -203,8 +203,10 @@ void combatStack::PrepareRedraw() {
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = gCombatManager;
   if (!battle) return;
-  x += offsetX;
-  y += offsetY;
+  if (IsSide(side) && index >= 0 && index < kStacksPerSide) {
+    x += battle->Drawn().stackSlide[side][index][0];
+    y += battle->Drawn().stackSlide[side][index][1];
+  }
   const int walkFrames = sprite ? sprite->FrameCount(kMoveGroup) : 0;
   // A group without frames has no steps to walk through.
   if (animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
