@@ -1,10 +1,11 @@
 // What a shown battle keeps for drawing the battlefield, apart from the
 // battle's rules: the composed background, the clean grid and the hover
 // save, the pictures of the grid, shadows, count boxes and siege pieces,
-// the hero figures, the current effect, the highlights, the redraw marks
-// and rectangles, where each figure was last drawn, the animations' times
-// and the attack pointer. The shown battle's view owns it; the combat
-// manager's drawing reaches it through combatManager::Drawn().
+// the hero figures, the towers' archers, the stacks' reactions to an
+// exchange, the current effect, the highlights, the redraw marks and rectangles, where each figure was last
+// drawn, the animations' times and the attack pointer. The shown battle's
+// view owns it; the combat manager's drawing reaches it through
+// combatManager::Drawn().
 #pragma once
 
 #include "game/combat/battle_sizes.h"
@@ -25,6 +26,30 @@ struct heroFigure {
   int32_t poseFrame = 0;
   int32_t nextIdleTime = 0;
   int32_t nextFlagTime = 0;
+};
+
+// What the drawing code keeps per arrow tower about its archer: the
+// archer's and the arrow's sprites (none in a hidden battle), the tower's
+// point on the screen, the way it faces (0 left) and its pose.
+struct archerFigure {
+  CSprite* sprite = nullptr;
+  CSprite* arrowSprite = nullptr;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t facing = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
+};
+
+// What the drawing code keeps per stack while an exchange is played out:
+// the stack was in a shooting pose as it began, the group it reacts with
+// (255 none) and that group's frames still to play, and its reaction has
+// run to its end.
+struct reactionPose {
+  uint8_t shootingPose = 0;
+  uint8_t reactionGroup = 255;
+  uint8_t reactionFrames = 0;
+  int32_t animationDone = 0;
 };
 
 struct battleDrawing {
@@ -64,6 +89,8 @@ struct battleDrawing {
   Bitmap816* countBoxPicture = nullptr;
   Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   heroFigure heroDrawing[kCombatSides];
+  archerFigure archers[kArrowTowers];
+  reactionPose reactions[kCombatSides][kStacksPerSide];
   // The effect shown over stacks (one sprite at a time) and its frame.
   CSprite* effectSprite = nullptr;
   int32_t effectIndex = -1;
@@ -92,6 +119,9 @@ struct battleDrawing {
   int32_t stackDrawnRect[kCombatSides][kCreatureStacksPerSide][4] = {};
   int32_t heroDrawnRect[kCombatSides][4] = {};
   int32_t* figureRect = nullptr;
+  // How far (x, y) each stack is drawn from its hex: a clone sliding out
+  // of its original's hex; none once it stands.
+  int32_t stackSlide[kCombatSides][kStacksPerSide][2] = {};
   // The animations' clock: the siege pieces' frame, the next frame's time
   // and the idle animations' times.
   int32_t animationTick = 0;
@@ -105,3 +135,19 @@ struct battleDrawing {
   int32_t approachCursor[12] = {};
   int32_t lastApproachCursor = 0;
 };
+
+// The clipped drawing every battlefield item goes through: clips the item
+// (x, y, width, height) to the battlefield, grows redrawRect while
+// collecting and the figure's place while one is drawn, and answers
+// whether to draw (with the clipped rectangle).
+bool ClipItem(battleDrawing& canvas, int& x, int& y, int& width, int& height);
+// Into the window manager's back buffer. With an outline colour (0 none)
+// the frame's shadow is drawn too, and a non-zero colour draws its
+// outline; -1 draws the picture alone.
+void DrawSpriteClipped(battleDrawing& canvas, const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                       int outline = -1);
+void DrawPictureClipped(battleDrawing& canvas, const Bitmap816* picture, int sx, int sy, int width, int height, int x,
+                        int y);
+// The effect's sprite, kept in effectSprite (one at a time); null for an
+// effect outside the table.
+CSprite* GetEffectSprite(battleDrawing& canvas, int effect);

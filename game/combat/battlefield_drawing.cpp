@@ -78,23 +78,28 @@ int hexSlotHeight(const combatHex& cell) {
 // Draws one stack or hero figure, noting where it lands on the screen
 // (a measuring pass notes nothing).
 template <typename Draw>
-void drawFigure(combatManager& battle, int32_t (&drawn)[4], const Draw& draw) {
-  if (battle.Drawn().measureOnly) {
+void drawFigure(battleDrawing& canvas, int32_t (&drawn)[4], const Draw& draw) {
+  if (canvas.measureOnly) {
     draw();
     return;
   }
   std::fill(std::begin(drawn), std::end(drawn), 0);
-  battle.Drawn().figureRect = drawn;
+  canvas.figureRect = drawn;
   draw();
-  battle.Drawn().figureRect = nullptr;
+  canvas.figureRect = nullptr;
 }
+
+void drawHero(const combatManager& battle, battleDrawing& canvas, int side);
+void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower);
+void coverStackInMoat(const combatManager& battle, battleDrawing& canvas, combatStack& stack, int row);
+void drawSiegePiece(const combatManager& battle, battleDrawing& canvas, int piece, int state = -1);
+void drawSiegePiecesAt(const combatManager& battle, battleDrawing& canvas, int key, int direction);
 
 }  // namespace
 
 // --- Clipped drawing ---
 
-bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
-  battleDrawing& canvas = Drawn();
+bool ClipItem(battleDrawing& canvas, int& x, int& y, int& width, int& height) {
   const int left = std::max(x, 0);
   const int top = std::max(y, 0);
   const int right = std::min(x + width - 1, BattlefieldWidth() - 1);
@@ -127,8 +132,8 @@ bool combatManager::ClipItem(int& x, int& y, int& width, int& height) {
   return true;
 }
 
-void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
-                                      int outline) {
+void DrawSpriteClipped(battleDrawing& canvas, const CSprite* sprite, int group, int frame, int x, int y, bool mirror,
+                       int outline) {
   if (!sprite || frame < 0 || frame >= sprite->FrameCount(group)) return;
   const CSpriteFrame* picture = sprite->GetFrame(group, frame);
   if (!picture) return;
@@ -138,7 +143,7 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
                           : picture->GetLeftMargin();
   int cx = x + left, cy = y + picture->GetTopMargin();
   int width = picture->GetStoredWidth(), height = picture->GetStoredHeight();
-  if (!ClipItem(cx, cy, width, height)) return;
+  if (!ClipItem(canvas, cx, cy, width, height)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   // The source rectangle is given in the picture as drawn (mirrored or not).
@@ -150,14 +155,14 @@ void combatManager::DrawSpriteClipped(const CSprite* sprite, int group, int fram
   }
 }
 
-void combatManager::DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x,
-                                       int y) {
+void DrawPictureClipped(battleDrawing& canvas, const Bitmap816* picture, int sx, int sy, int width, int height, int x,
+                        int y) {
   if (!picture) return;
   width = std::min(width, picture->GetWidth() - sx);
   height = std::min(height, picture->GetHeight() - sy);
   if (width <= 0 || height <= 0) return;
   int cx = x, cy = y, cw = width, ch = height;
-  if (!ClipItem(cx, cy, cw, ch)) return;
+  if (!ClipItem(canvas, cx, cy, cw, ch)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (screen) picture->DrawToBitmap16(sx + cx - x, sy + cy - y, cw, ch, *screen, cx, cy, true);
 }
@@ -381,14 +386,18 @@ void combatManager::ClearRedrawMarks() {
   canvas.redrawRect[3] = 0;
 }
 
-void combatManager::growRedrawRect(const int32_t (&drawn)[4]) {
-  battleDrawing& canvas = Drawn();
+namespace {
+
+// Adds a figure's last drawn place (stackDrawnRect, heroDrawnRect).
+void growRedrawRect(battleDrawing& canvas, const int32_t (&drawn)[4]) {
   if (drawn[0] >= drawn[2]) return;
   canvas.redrawRect[0] = std::min(canvas.redrawRect[0], drawn[0]);
   canvas.redrawRect[1] = std::min(canvas.redrawRect[1], drawn[1]);
   canvas.redrawRect[2] = std::max(canvas.redrawRect[2], drawn[2] - 1);
   canvas.redrawRect[3] = std::max(canvas.redrawRect[3], drawn[3] - 1);
 }
+
+}  // namespace
 
 void combatManager::CollectRedrawRect() {
   battleDrawing& canvas = Drawn();
@@ -399,11 +408,11 @@ void combatManager::CollectRedrawRect() {
       combatStack& stack = stacks[side][i];
       if (!canvas.stackMarks[side][i] || stack.creatureType < 0 || !IsValidHex(stack.hex)) continue;
       stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, false);
-      growRedrawRect(canvas.stackDrawnRect[side][i]);
+      growRedrawRect(canvas, canvas.stackDrawnRect[side][i]);
     }
     if (canvas.heroMarks[side][0] || canvas.heroMarks[side][1]) {
-      DrawHero(side);
-      growRedrawRect(canvas.heroDrawnRect[side]);
+      drawHero(*this, canvas, side);
+      growRedrawRect(canvas, canvas.heroDrawnRect[side]);
     }
   }
   // Obstacles that animate are drawn again at every step.
@@ -411,7 +420,7 @@ void combatManager::CollectRedrawRect() {
     if (entry.sprite && entry.sprite->FrameCount(0) > 1 && entry.kind) DrawObstacleAt(entry.hex, entry.kind->background != 0);
   }
   for (int tower = 0; tower < kArrowTowers; ++tower) {
-    if (canvas.towerMarks[tower]) DrawTowerArcher(tower);
+    if (canvas.towerMarks[tower]) drawTowerArcher(*this, canvas, tower);
   }
   canvas.measureOnly = 0;
   canvas.collectRect = 0;
@@ -428,22 +437,27 @@ void combatManager::ShowBattlefield() {
 
 // --- Painting ---
 
-void combatManager::DrawHero(int side) {
-  battleDrawing& canvas = Drawn();
+namespace {
+
+void drawHero(const combatManager& battle, battleDrawing& canvas, int side) {
   const heroFigure& figure = canvas.heroDrawing[side];
-  if (!heroes[side]) return;
+  if (!battle.heroes[side]) return;
   const bool mirror = side == 1;
   if (figure.flagSprite) {
     const int frames = figure.flagSprite->FrameCount(0);
     if (frames > 0)
-      DrawSpriteClipped(figure.flagSprite, 0, canvas.animationTick % frames, kHeroFlagX[side], kHeroFlagY, false);
+      DrawSpriteClipped(canvas, figure.flagSprite, 0, canvas.animationTick % frames, kHeroFlagX[side], kHeroFlagY,
+                        false);
   }
   if (figure.sprite) {
-    drawFigure(*this, canvas.heroDrawnRect[side], [&] {
-      DrawSpriteClipped(figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY, mirror);
+    drawFigure(canvas, canvas.heroDrawnRect[side], [&] {
+      DrawSpriteClipped(canvas, figure.sprite, figure.poseState, figure.poseFrame, kHeroFigureX[side], kHeroFigureY,
+                        mirror);
     });
   }
 }
+
+}  // namespace
 
 void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int delay, bool redrawBackground,
                                     bool wait) {
@@ -473,20 +487,22 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
     for (int column = 1; column < kBattleColumns - 1; ++column) DrawObstacleAt(HexFromColumnRow(column, row), true);
   }
   const bool siege = fortLevel > 0 && town;
-  if (siege) DrawSiegePiece(kPieceWallTop);
-  for (int side = 0; side < kCombatSides; ++side) DrawHero(side);
-  if (siege) DrawSiegePiecesAt(kDrawKeyBeforeRows, 1);
+  if (siege) drawSiegePiece(*this, canvas, kPieceWallTop);
+  for (int side = 0; side < kCombatSides; ++side) drawHero(*this, canvas, side);
+  if (siege) drawSiegePiecesAt(*this, canvas, kDrawKeyBeforeRows, 1);
   for (int row = 0; row < kBattleRows; ++row) {
     // In a siege the lower rows are painted from the right, so that the
     // walls' slices cover what stands left of them.
     const int direction = siege && row > kDrawbridgeRow ? -1 : 1;
-    if (siege && row == kDrawbridgeRow && gateState != kGateRaised) DrawSiegePiece(kPieceDrawbridge, gateState);
+    if (siege && row == kDrawbridgeRow && gateState != kGateRaised) {
+      drawSiegePiece(*this, canvas, kPieceDrawbridge, gateState);
+    }
     for (int layer = 0; layer < kLayers; ++layer) {
       for (int step = 0; step < kBattleColumns; ++step) {
         const int column = direction > 0 ? step : kBattleColumns - 1 - step;
         const int hex = HexFromColumnRow(column, row);
         const combatHex& cell = hexes[hex];
-        if (layer == 0 && siege) DrawSiegePiecesAt(hex, direction);
+        if (layer == 0 && siege) drawSiegePiecesAt(*this, canvas, hex, direction);
         if (layer == 1) {
           for (int k = 0; k < cell.corpseCount && k < combatHex::kMaxCorpses; ++k) {
             combatStack* corpse = cell.GetCorpseStack(k);
@@ -496,15 +512,17 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
         if (!stack || stack->hex != hex || stack->drawState != layer) continue;
-        drawFigure(*this, canvas.stackDrawnRect[stack->side][stack->index],
+        drawFigure(canvas, canvas.stackDrawnRect[stack->side][stack->index],
                    [&] { stack->Draw(cell.x, cell.y, false); });
-        if (layer != kLayers - 1) CoverStackInMoat(*stack, row);
+        if (layer != kLayers - 1) coverStackInMoat(*this, canvas, *stack, row);
       }
     }
-    if (siege && row == kDrawbridgeRow && gateState == kGateLoweredState) DrawSiegePiece(kPieceDrawbridgeCover, 1);
+    if (siege && row == kDrawbridgeRow && gateState == kGateLoweredState) {
+      drawSiegePiece(*this, canvas, kPieceDrawbridgeCover, 1);
+    }
     PumpIdle();
   }
-  if (siege) DrawSiegePiecesAt(kDrawKeyAfterRows, -1);
+  if (siege) drawSiegePiecesAt(*this, canvas, kDrawKeyAfterRows, -1);
   if (combatWindow) {
     combatWindow->RefreshChatDisplay(false);
     // The pop-ups shown stay over the battlefield drawn again.
@@ -534,24 +552,30 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
   if (marks || partial) canvas.partialRedraw = 0;
 }
 
-void combatManager::CoverStackInMoat(combatStack& stack, int row) {
-  if (!hasMoat || (row == kDrawbridgeRow && gateState != kGateRaised)) return;
+namespace {
+
+// After the stack of the row is drawn: the moat's strip over it where it
+// stands in the moat, then its count box again.
+void coverStackInMoat(const combatManager& battle, battleDrawing& canvas, combatStack& stack, int row) {
+  if (!battle.hasMoat || (row == kDrawbridgeRow && battle.gateState != kGateRaised)) return;
   // The water's strip in front of a stack standing in the moat.
-  if (const Bitmap816* moat = Drawn().piecePictures[kMoatPiece][0]) {
+  if (const Bitmap816* moat = canvas.piecePictures[kMoatPiece][0]) {
     const int cells[2] = {stack.hex, stack.GetSecondHex()};
     const int cellCount = stack.TestFlags(kStackTwoHex) ? 2 : 1;
     for (int c = 0; c < cellCount; ++c) {
       const int cell = cells[c];
       if (!IsValidHex(cell)) continue;
-      if (cell != gMoatHexByRow[row] && !(hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
-      const combatHex& under = hexes[cell];
-      DrawPictureClipped(moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight, under.left,
-                         under.top + kMoatStripTop);
+      if (cell != gMoatHexByRow[row] && !(battle.hasOuterMoat && cell == gOuterMoatHexByRow[row])) continue;
+      const combatHex& under = battle.hexes[cell];
+      DrawPictureClipped(canvas, moat, under.left, under.top + kMoatStripTop, kMoatStripWidth, kMoatStripHeight,
+                         under.left, under.top + kMoatStripTop);
     }
   }
   // The count box stays on top of the water.
-  stack.Draw(hexes[stack.hex].x, hexes[stack.hex].y, true);
+  stack.Draw(battle.hexes[stack.hex].x, battle.hexes[stack.hex].y, true);
 }
+
+}  // namespace
 
 void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
   const obstacleEntry* entry = GetHexObstacle(hex);
@@ -564,7 +588,7 @@ void combatManager::DrawObstacleAt(int hex, bool backgroundPass) {
   // its anchor must keep from the top.
   const int minimumRow = entry->kind ? entry->kind->minimumRow : 1;
   const combatHex& cell = hexes[hex];
-  DrawSpriteClipped(entry->sprite, 0, Drawn().animationTick % frames, cell.left,
+  DrawSpriteClipped(Drawn(), entry->sprite, 0, Drawn().animationTick % frames, cell.left,
                     cell.top - kObstacleRowHeight * minimumRow + kObstacleRowHeight, false);
 }
 
@@ -581,57 +605,67 @@ bool combatManager::IsObstacleVisible(const obstacleEntry& entry) const {
 
 // --- The siege's pieces ---
 
-const siegePiece* combatManager::TownPieces() const {
-  if (!town) return nullptr;
-  return gSiegePieces[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
+namespace {
+
+// The pieces of the battle's town type (null without a town).
+const siegePiece* townPieces(const combatManager& battle) {
+  if (!battle.town) return nullptr;
+  return gSiegePieces[std::clamp<int>(battle.town->type, 0, kSiegeTownTypes - 1)];
 }
 
-void combatManager::DrawSiegePiece(int piece, int state) {
-  const siegePiece* pieces = TownPieces();
+// The siege piece whole at its place, in its picture state (or the one
+// given).
+void drawSiegePiece(const combatManager& battle, battleDrawing& canvas, int piece, int state) {
+  const siegePiece* pieces = townPieces(battle);
   if (!pieces || piece < 0 || piece >= kSiegePieces) return;
-  if (state < 0) state = wallPictureState[piece];
+  if (state < 0) state = battle.wallPictureState[piece];
   if (state < 0 || state >= kSiegePiecePictures) return;
-  const Bitmap816* picture = Drawn().piecePictures[piece][state];
+  const Bitmap816* picture = canvas.piecePictures[piece][state];
   if (!picture) return;
-  DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x, pieces[piece].y);
+  DrawPictureClipped(canvas, picture, 0, 0, picture->GetWidth(), picture->GetHeight(), pieces[piece].x,
+                     pieces[piece].y);
 }
 
-void combatManager::DrawTowerArcher(int tower) {
+// The tower's archer standing on its cover.
+void drawTowerArcher(const combatManager& battle, battleDrawing& canvas, int tower) {
   if (tower < 0 || tower >= kArrowTowers) return;
-  const arrowTower& archer = towers[tower];
+  const archerFigure& archer = canvas.archers[tower];
   if (!archer.sprite) return;
-  const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
+  const int creature = battle.towers[tower].creatureType;
+  const creatureTraits* traits = GetCreatureTraits(creature);
   const bool twoHex = traits && (traits->flags & kCreatureTwoHexes);
   int x = 0;
   bool mirror = false;
   if (archer.facing == 0) {
     x = archer.x - archer.sprite->GetWidth() + kArcherOffsetX + (twoHex ? kHexWidth : 0) -
-        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+        (creature == kArcherShiftedCreature ? kArcherShift : 0);
     mirror = true;
   } else {
     x = archer.x - kArcherOffsetX - (twoHex ? kHexWidth : 0) +
-        (archer.creatureType == kArcherShiftedCreature ? kArcherShift : 0);
+        (creature == kArcherShiftedCreature ? kArcherShift : 0);
   }
-  DrawSpriteClipped(archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
+  DrawSpriteClipped(canvas, archer.sprite, archer.animGroup, archer.animFrame, x, archer.y - kArcherOffsetY, mirror);
 }
 
-void combatManager::DrawSiegePiecesAt(int key, int direction) {
-  const siegePiece* pieces = TownPieces();
+// The pieces (or their slices) painted at the draw key, with the
+// direction (+1, -1) the key's row is painted in.
+void drawSiegePiecesAt(const combatManager& battle, battleDrawing& canvas, int key, int direction) {
+  const siegePiece* pieces = townPieces(battle);
   if (!pieces) return;
   for (int piece = 0; piece < kSiegePieces; ++piece) {
     const siegePiece& at = pieces[piece];
     if (at.drawKey == kDrawKeyNone) continue;
-    const int state = wallPictureState[piece];
+    const int state = battle.wallPictureState[piece];
     if (state < 0 || state >= kSiegePiecePictures) continue;
-    const Bitmap816* picture = Drawn().piecePictures[piece][state];
+    const Bitmap816* picture = canvas.piecePictures[piece][state];
     if (!picture) continue;
     const bool wall = piece >= 6 && piece <= 12 && piece != kPieceGate;
     if (!wall) {
       if (key != at.drawKey) continue;
       for (int tower = 0; tower < kArrowTowers; ++tower) {
-        if (kSiegeTowerCovers[tower] == piece) DrawTowerArcher(tower);
+        if (kSiegeTowerCovers[tower] == piece) drawTowerArcher(battle, canvas, tower);
       }
-      DrawPictureClipped(picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
+      DrawPictureClipped(canvas, picture, 0, 0, picture->GetWidth(), picture->GetHeight(), at.x, at.y);
       continue;
     }
     // A wall piece is painted in three slices around its hex, each with
@@ -640,24 +674,26 @@ void combatManager::DrawSiegePiecesAt(int key, int direction) {
     const int c = at.drawKey;
     if (!IsValidHex(c)) continue;
     const int odd = IsOddRow(RowOfHex(c)) ? 1 : 0;
-    const int hx = hexes[c].left;
+    const int hx = battle.hexes[c].left;
     const int px = at.x;
     const int pw = picture->GetWidth();
     const int ph = picture->GetHeight();
     const int leftKey = RowOfHex(c) == 0 ? c : c + kBattleColumns * direction - odd;
     const int rightKey = c - kBattleColumns * direction + 1 - odd;
-    if (key == leftKey && hx > px) DrawPictureClipped(picture, 0, 0, hx - px, ph, px, at.y);
+    if (key == leftKey && hx > px) DrawPictureClipped(canvas, picture, 0, 0, hx - px, ph, px, at.y);
     if (key == rightKey && hx + kHexWidth - px < pw) {
       const int from = std::max(0, hx + kHexWidth - px);
-      DrawPictureClipped(picture, from, 0, pw - from, ph, px + from, at.y);
+      DrawPictureClipped(canvas, picture, from, 0, pw - from, ph, px + from, at.y);
     }
     if (key == c) {
       const int from = std::max(0, hx - px);
       const int width = std::min(hx < px ? hx - px + kHexWidth : kHexWidth, pw - from);
-      if (width > 0) DrawPictureClipped(picture, from, 0, width, ph, std::max(hx, px), at.y);
+      if (width > 0) DrawPictureClipped(canvas, picture, from, 0, width, ph, std::max(hx, px), at.y);
     }
   }
 }
+
+}  // namespace
 
 // --- Idle animations ---
 

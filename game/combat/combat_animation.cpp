@@ -203,8 +203,7 @@ missileLaunch GetMissileLaunch(int creature, int x, int y, bool facingRight, int
   return launch;
 }
 
-CSprite* combatManager::GetEffectSprite(int effect) {
-  battleDrawing& canvas = Drawn();
+CSprite* GetEffectSprite(battleDrawing& canvas, int effect) {
   const char* name = EffectSpriteName(effect);
   if (!name) return nullptr;
   if (canvas.effectIndex == effect && canvas.effectSprite) return canvas.effectSprite;
@@ -215,7 +214,7 @@ CSprite* combatManager::GetEffectSprite(int effect) {
   return canvas.effectSprite;
 }
 
-void combatManager::AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
+void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
   if (!sprite || !gWindowManager) return;
   const int dx = toX - fromX;
   const int dy = toY - fromY;
@@ -259,8 +258,7 @@ void combatManager::AnimateSpellMissile(int fromX, int fromY, int toX, int toY, 
   ResourceManager::ReleaseSprite(sprite);
 }
 
-void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles,
-                                        const CSprite* sprite) {
+void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite) {
   if (!sprite || !gWindowManager) return;
   const int frames = sprite->FrameCount(0);
   if (frames <= 0) return;
@@ -330,7 +328,7 @@ void combatManager::DrawMagicRay(int fromX, int fromY, int toX, int toY, int cre
 void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay, bool withWince) {
   battleDrawing& canvas = Drawn();
   if (!EffectSpriteName(effect)) return;
-  CSprite* sprite = GetEffectSprite(effect);
+  CSprite* sprite = GetEffectSprite(Drawn(), effect);
   if (!sprite) return;
   stack.spellOverlay = 1;
   const int effectFrames = sprite->FrameCount(0);
@@ -360,7 +358,7 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
 
 void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinalRedraw) {
   if (!EffectSpriteName(effect) || !IsValidHex(hex)) return;
-  CSprite* sprite = GetEffectSprite(effect);
+  CSprite* sprite = GetEffectSprite(Drawn(), effect);
   if (!sprite) return;
   const int frames = sprite->FrameCount(0);
   const auto [width, height] = frameSize(*sprite);
@@ -384,7 +382,7 @@ void combatManager::PlayEffectAtHex(int effect, int hex, int delay, bool noFinal
   const bool mirror = (EffectFlags(effect) & kEffectMirrored) != 0;
   for (int k = 0; k < frames; ++k) {
     DrawBattlefield(false, false, false, delay, true, true);
-    DrawSpriteClipped(sprite, 0, k, x, y, mirror);
+    DrawSpriteClipped(Drawn(), sprite, 0, k, x, y, mirror);
     ShowBattlefield();
   }
   if (!noFinalRedraw) DrawBattlefield(true, false, false, 0, true, false);
@@ -420,6 +418,6 @@ void combatManager::DrawStackOverlay(const combatStack& stack, int x, int y) {
     }
     default: break;
   }
-  DrawSpriteClipped(canvas.effectSprite, 0, canvas.effectFrame, left, top,
+  DrawSpriteClipped(canvas, canvas.effectSprite, 0, canvas.effectFrame, left, top,
                     (flags & kEffectMirrored) && !stack.FacesRight());
 }

@@ -57,6 +57,13 @@ struct missileLaunch {
 missileLaunch GetMissileLaunch(int creature, int x, int y, bool facingRight, int targetX, int targetY,
                                const CSprite* missile);
 
+// Flights over the shown battlefield, from one screen point to the other,
+// at the combat speed: a boulder thrown in an arc (a throw shorter than
+// one step shows nothing), and a tower's arrow, one sprite whose frame
+// fits the flight's angle.
+void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
+void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite);
+
 // The frame counts of an exchange's reactions: the longest blow, the
 // longest death or wince of the others, the effect's, and the frames the
 // whole sequence lasts (a victim's reaction starts on the blow's last frame).

@@ -155,16 +155,11 @@ struct obstacleEntry {
   int32_t expiryEffect = -1;
 };
 
-// An arrow tower of a siege: keep, lower tower, upper tower.
+// An arrow tower of a siege: keep, lower tower, upper tower; the creature
+// of its archer (-1 unmanned). Its archer as drawn is the shown battle's
+// (battleDrawing::archers).
 struct arrowTower {
   int32_t creatureType = -1;
-  CSprite* sprite = nullptr;
-  CSprite* arrowSprite = nullptr;
-  int32_t x = 0;
-  int32_t y = 0;
-  int32_t facing = 0;
-  int32_t animGroup = 2;
-  int32_t animFrame = 0;
 };
 
 class combatManager final : public baseManager, public reachField {
@@ -207,7 +202,7 @@ class combatManager final : public baseManager, public reachField {
   // Siege works and obstacles.
   void SetupBattlefield();
   void SetupTowers();
-  // The towers' sprites given back (Close).
+  // The archers' sprites given back (Close).
   void ReleaseTowers();
   // A siege of the town type that keeps terrain obstacles before its walls.
   bool IsObstacleSiege() const;
@@ -641,50 +636,18 @@ class combatManager final : public baseManager, public reachField {
   void ShadeHoveredHex(int hex, bool force);
   void ClearRedrawMarks();
   void CollectRedrawRect();
-  // Adds a figure's last drawn place (stackDrawnRect, heroDrawnRect).
-  void growRedrawRect(const int32_t (&drawn)[4]);
   void ShowBattlefield();
   void AnimateIdle();
-  void DrawHero(int side);
-  // The pieces of the battle's town type (null without a town).
-  const siegePiece* TownPieces() const;
-  // The siege piece whole at its place, in its picture state (or the one
-  // given).
-  void DrawSiegePiece(int piece, int state = -1);
-  // The pieces (or their slices) painted at the draw key, with the
-  // direction (+1, -1) the key's row is painted in.
-  void DrawSiegePiecesAt(int key, int direction);
-  // The tower's archer standing on its cover.
-  void DrawTowerArcher(int tower);
-  // After the stack of the row is drawn: the moat's strip over it where it
-  // stands in the moat, then its count box again.
-  void CoverStackInMoat(combatStack& stack, int row);
   // A revealed obstacle, or a hidden one seen from the side at this
   // machine that may know of it.
   bool IsObstacleVisible(const obstacleEntry& entry) const;
   // The visible obstacle anchored at the hex, when it belongs to the pass:
   // the background pass paints the kinds flagged for it, the rows the rest.
   void DrawObstacleAt(int hex, bool backgroundPass);
-  // The clipped drawing every battlefield item goes through: clips the
-  // item (x, y, width, height) to the battlefield, grows redrawRect while
-  // collecting, and answers whether to draw (with the clipped rectangle).
-  bool ClipItem(int& x, int& y, int& width, int& height);
-  // With an outline colour (0 none) the frame's shadow is drawn too, and a
-  // non-zero colour draws its outline; -1 draws the picture alone.
-  void DrawSpriteClipped(const CSprite* sprite, int group, int frame, int x, int y, bool mirror, int outline = -1);
-  void DrawPictureClipped(const Bitmap816* picture, int sx, int sy, int width, int height, int x, int y);
-  // The effect's sprite, kept in effectSprite (one at a time); null for an
-  // effect outside the table.
-  CSprite* GetEffectSprite(int effect);
-  // A boulder thrown in an arc; a throw shorter than one step shows
-  // nothing.
-  void AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite);
   // A spell's missile in a straight line: the sprite of the names (one per
   // angle of the list, highest first) that fits the flight's angle.
   void AnimateSpellMissile(int fromX, int fromY, int toX, int toY, int spriteCount, const float* angles,
                            const char* const* names);
-  // A tower's arrow: one sprite whose frame fits the flight's angle.
-  void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* angles, const CSprite* sprite);
   // A magic ray from a shooter to its target, shown for a moment.
   void DrawMagicRay(int fromX, int fromY, int toX, int toY, int creature);
   // The effect over the stack (with its wince first when asked), each
@@ -726,8 +689,6 @@ class combatManager final : public baseManager, public reachField {
   // The ability spells the exchange left pending, each cast on its stack
   // while it still has creatures.
   void CastPendingAbilitySpells();
-  // Frame l of the exchange for one stack.
-  void AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing);
   // Plays the involved stacks' groups to their end (the dying stay on
   // their last frame).
   void SettleAnimations();

@@ -43,23 +43,26 @@ int reactionGroupOf(const combatStack& stack) {
   return kGroupWince;
 }
 
-int reactionSoundOf(const combatStack& stack) {
+int reactionSoundOf(const combatStack& stack, const reactionPose& pose) {
   if (stack.struck) return kSoundAttack;
-  switch (stack.reactionGroup) {
+  switch (pose.reactionGroup) {
     case kGroupDeath: return kSoundKill;
     case kGroupDefend: return kSoundDefend;
     default: return kSoundWince;
   }
 }
 
+void advanceReaction(combatStack& stack, reactionPose& pose, int l, const reactionTiming& timing);
+
 }  // namespace
 
 reactionTiming PlanReactions(const combatManager& battle, int effectFrames) {
   reactionTiming timing;
   timing.effectFrames = effectFrames;
-  for (const auto& side : battle.stacks) {
-    for (const combatStack& stack : side) {
-      if (stack.reactionGroup == kNoReaction) continue;
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int index = 0; index < kStacksPerSide; ++index) {
+      const combatStack& stack = battle.stacks[side][index];
+      if (battle.Drawn().reactions[side][index].reactionGroup == kNoReaction) continue;
       if (stack.struck) {
         timing.strikeFrames = std::max(timing.strikeFrames, framesOf(stack, stack.attackGroup));
       } else {
@@ -74,12 +77,6 @@ reactionTiming PlanReactions(const combatManager& battle, int effectFrames) {
 }
 
 void combatManager::PlayReactions(int effect, bool clearMarks) {
-  for (auto& side : stacks) {
-    for (combatStack& stack : side) {
-      stack.reactionGroup = kNoReaction;
-      stack.animationDone = 0;
-    }
-  }
   battleView& view = View();
   view.AnimateReactions(effect, clearMarks);
   CastPendingAbilitySpells();
@@ -132,43 +129,54 @@ void combatManager::CastPendingAbilitySpells() {
 }
 
 void combatManager::AnimateReactions(int effect, bool clearMarks) {
+  battleDrawing& canvas = Drawn();
   bool anyOverlay = false;
-  for (auto& side : stacks) {
-    for (combatStack& stack : side) {
-      stack.shootingPose = inShootingGroup(stack) ? 1 : 0;
+  for (int side = 0; side < kCombatSides; ++side) {
+    for (int index = 0; index < kStacksPerSide; ++index) {
+      combatStack& stack = stacks[side][index];
+      reactionPose& pose = canvas.reactions[side][index];
+      pose.reactionGroup = kNoReaction;
+      pose.animationDone = 0;
+      pose.shootingPose = inShootingGroup(stack) ? 1 : 0;
       anyOverlay = anyOverlay || stack.spellOverlay;
       if (!stack.struck && !stack.wasHit) continue;
       const int group = reactionGroupOf(stack);
-      stack.reactionGroup = static_cast<uint8_t>(group);
+      pose.reactionGroup = static_cast<uint8_t>(group);
       const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
-      stack.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
+      pose.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
       if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
     }
   }
   int effectFrames = 0;
   if (effect != -1 && anyOverlay) {
-    if (CSprite* sprite = GetEffectSprite(effect)) effectFrames = sprite->FrameCount(0);
+    if (CSprite* sprite = GetEffectSprite(canvas, effect)) effectFrames = sprite->FrameCount(0);
   }
   const reactionTiming timing = PlanReactions(*this, effectFrames);
   if (clearMarks) ClearRedrawMarks();
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       const combatStack& stack = stacks[side][i];
-      if (!stack.IsGone() && (stack.struck || stack.wasHit || stack.shootingPose)) MarkStack(side, i);
+      const bool involved = stack.struck || stack.wasHit || canvas.reactions[side][i].shootingPose;
+      if (!stack.IsGone() && involved) MarkStack(side, i);
     }
   }
   CollectRedrawRect();
   for (int l = 0; l < timing.total; ++l) {
-    for (auto& side : stacks) {
-      for (combatStack& stack : side) AdvanceReaction(stack, l, timing);
+    for (int side = 0; side < kCombatSides; ++side) {
+      for (int index = 0; index < kStacksPerSide; ++index) {
+        advanceReaction(stacks[side][index], canvas.reactions[side][index], l, timing);
+      }
     }
-    if (l < timing.effectFrames) Drawn().effectFrame = l;
+    if (l < timing.effectFrames) canvas.effectFrame = l;
     DrawBattlefield(true, true, false, kReactionFrameDelay, true, true);
   }
 }
 
-void combatManager::AdvanceReaction(combatStack& stack, int l, const reactionTiming& timing) {
-  if (stack.shootingPose && stack.animGroup != kGroupStanding) {
+namespace {
+
+// Frame l of the exchange for one stack.
+void advanceReaction(combatStack& stack, reactionPose& pose, int l, const reactionTiming& timing) {
+  if (pose.shootingPose && stack.animGroup != kGroupStanding) {
     if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
       ++stack.animFrame;
     } else {
@@ -176,31 +184,33 @@ void combatManager::AdvanceReaction(combatStack& stack, int l, const reactionTim
       stack.animFrame = 0;
     }
   }
-  if (stack.reactionGroup == kNoReaction || stack.animationDone) return;
+  if (pose.reactionGroup == kNoReaction || pose.animationDone) return;
   // The victims wait for the blow to land, so that their reaction ends
   // with the exchange.
-  if (!stack.struck && stack.reactionFrames < timing.total - l - 1) {
+  if (!stack.struck && pose.reactionFrames < timing.total - l - 1) {
     if (timing.strikeFrames > 0) {
       if (l < timing.strikeFrames - 1) return;
     } else if (stack.animGroup == kGroupWince && stack.animFrame == framesOf(stack, kGroupWince) - 1) {
       return;
     }
   }
-  if (stack.animGroup == stack.reactionGroup) {
+  if (stack.animGroup == pose.reactionGroup) {
     if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
       ++stack.animFrame;
     } else if (stack.animGroup != kGroupStanding && stack.animGroup != kGroupDeath) {
       // The dying stay on their last frame until they are taken away.
       stack.animGroup = kGroupStanding;
       stack.animFrame = 0;
-      stack.animationDone = 1;
+      pose.animationDone = 1;
     }
     return;
   }
-  stack.PlaySound(reactionSoundOf(stack));
-  stack.animGroup = stack.reactionGroup;
+  stack.PlaySound(reactionSoundOf(stack, pose));
+  stack.animGroup = pose.reactionGroup;
   stack.animFrame = 0;
 }
+
+}  // namespace
 
 void combatManager::SettleAnimations() {
   for (int round = 0; round < kMaxSettleRounds; ++round) {
@@ -209,7 +219,8 @@ void combatManager::SettleAnimations() {
       for (int i = 0; i < kCreatureStacksPerSide; ++i) {
         combatStack& stack = stacks[side][i];
         if (stack.creatureType < 0 || stack.animGroup == kGroupStanding) continue;
-        if (stack.reactionGroup == kNoReaction && !stack.shootingPose) continue;
+        const reactionPose& pose = Drawn().reactions[side][i];
+        if (pose.reactionGroup == kNoReaction && !pose.shootingPose) continue;
         if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
           ++stack.animFrame;
         } else if (stack.animGroup != kGroupDeath) {

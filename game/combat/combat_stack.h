@@ -351,10 +351,7 @@ class combatStack final : public reachStack {
   void FinishAbilityPose(bool turned);
 
   uint8_t struck = 0;
-  uint8_t shootingPose = 0;
   uint8_t attackGroup = 0;
-  uint8_t reactionGroup = 255;
-  uint8_t reactionFrames = 0;
   int32_t drawState = 4;
   int32_t targetSide = -1;
   int32_t targetIndex = -1;
@@ -389,9 +386,6 @@ class combatStack final : public reachStack {
   int32_t side = 0;
   int32_t index = 0;
   int32_t createdTick = 0;
-  int32_t offsetY = 0;
-  int32_t offsetX = 0;
-  int32_t animationDone = 0;
   creatureAnimation animation;
   CSprite* sprite = nullptr;
   CSprite* missileSprite = nullptr;

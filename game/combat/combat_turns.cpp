@@ -365,23 +365,24 @@ void combatManager::FireTower(int tower) {
 }
 
 void combatManager::FinishTowerShot(int tower, SampleHandle sound) {
-  towers[tower].animGroup = kGroupStanding;
-  towers[tower].animFrame = 0;
+  Drawn().archers[tower].animGroup = kGroupStanding;
+  Drawn().archers[tower].animFrame = 0;
   DrawBattlefield(true, false, false, 0, true, false);
   WaitAndReleaseSample(sound, kTowerSoundTimeout);
 }
 
 SampleHandle combatManager::AnimateTowerShot(int tower, const combatStack& target) {
-  arrowTower& archer = towers[tower];
-  if (archer.creatureType < 0) return gEmptySampleHandle;
-  const creatureTraits* traits = GetCreatureTraits(archer.creatureType);
+  const int creature = towers[tower].creatureType;
+  if (creature < 0) return gEmptySampleHandle;
+  archerFigure& archer = Drawn().archers[tower];
+  const creatureTraits* traits = GetCreatureTraits(creature);
   const SampleHandle sound =
       traits && traits->code ? PlayNamedSample(FormatString("%sshot.82m", traits->code).c_str()) : gEmptySampleHandle;
   const int targetX = target.GetCentreX();
   const int targetY = target.GetCentreY();
   const missileLaunch launch =
-      GetMissileLaunch(archer.creatureType, archer.x, archer.y, archer.facing == 0, targetX, targetY, archer.arrowSprite);
-  const creatureAnimation& timing = gCreatureAnimations[static_cast<size_t>(archer.creatureType)];
+      GetMissileLaunch(creature, archer.x, archer.y, archer.facing == 0, targetX, targetY, archer.arrowSprite);
+  const creatureAnimation& timing = gCreatureAnimations[static_cast<size_t>(creature)];
   const int groupFrames = archer.sprite ? archer.sprite->FrameCount(launch.group) : 0;
   const int frames = timing.value23 > 0 ? std::min(timing.value23, groupFrames) : groupFrames;
   archer.animGroup = launch.group;

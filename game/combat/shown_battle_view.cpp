@@ -4,6 +4,7 @@
 // window.
 #include "game/combat/shown_battle_view.h"
 
+#include "game/combat/combat_animation.h"
 #include "game/combat/combat_manager.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/sprite.h"
@@ -152,7 +153,7 @@ void shownBattleView::AnimateSpellMissile(int fromX, int fromY, int toX, int toY
 }
 
 void shownBattleView::AnimateArcMissile(int fromX, int fromY, int toX, int toY, const CSprite* sprite) {
-  battle_.AnimateArcMissile(fromX, fromY, toX, toY, sprite);
+  ::AnimateArcMissile(fromX, fromY, toX, toY, sprite);
 }
 
 SampleHandle shownBattleView::AnimateTowerShot(int tower, const combatStack& target) {

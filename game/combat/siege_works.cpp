@@ -187,24 +187,25 @@ bool combatManager::PlaceObstacle(int kindIndex) {
 
 void combatManager::SetupTowers() {
   for (arrowTower& tower : towers) tower = arrowTower{};
+  for (archerFigure& archer : Drawn().archers) archer = archerFigure{};
   if (fortLevel < kFortLevelCitadel || !town) return;
   const towerSetup& setup = gTowerSetups[std::clamp<int>(town->type, 0, kSiegeTownTypes - 1)];
   const int16_t* positions[kArrowTowers] = {setup.keep, setup.lowerTower, setup.upperTower};
   const int manned = fortLevel == kFortLevelCastle ? kArrowTowers : 1;
   const creatureTraits* traits = GetCreatureTraits(setup.creature);
   for (int i = 0; i < manned; ++i) {
-    arrowTower& tower = towers[i];
-    tower.creatureType = setup.creature;
+    towers[i].creatureType = setup.creature;
+    archerFigure& archer = Drawn().archers[i];
     if (!IsBattleHidden()) {
-      tower.sprite = traits && traits->spriteName && *traits->spriteName ? ResourceManager::GetSprite(traits->spriteName)
-                                                                         : nullptr;
-      tower.arrowSprite = ResourceManager::GetSprite(setup.arrowSprite);
+      archer.sprite =
+          traits && traits->spriteName && *traits->spriteName ? ResourceManager::GetSprite(traits->spriteName) : nullptr;
+      archer.arrowSprite = ResourceManager::GetSprite(setup.arrowSprite);
     }
-    tower.x = positions[i][0];
-    tower.y = positions[i][1];
-    tower.facing = 0;
-    tower.animGroup = 2;
-    tower.animFrame = 0;
+    archer.x = positions[i][0];
+    archer.y = positions[i][1];
+    archer.facing = 0;
+    archer.animGroup = 2;
+    archer.animFrame = 0;
   }
 }
 
@@ -215,10 +216,11 @@ const char* combatManager::SiegePieceName(int piece) const {
 }
 
 void combatManager::ReleaseTowers() {
-  for (arrowTower& tower : towers) {
-    ResourceManager::ReleaseSprite(tower.sprite);
-    ResourceManager::ReleaseSprite(tower.arrowSprite);
-    tower = arrowTower{};
+  for (arrowTower& tower : towers) tower = arrowTower{};
+  for (archerFigure& archer : Drawn().archers) {
+    ResourceManager::ReleaseSprite(archer.sprite);
+    ResourceManager::ReleaseSprite(archer.arrowSprite);
+    archer = archerFigure{};
   }
 }
 

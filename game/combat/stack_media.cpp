@@ -203,8 +203,10 @@ void combatStack::PrepareRedraw() {
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = gCombatManager;
   if (!battle) return;
-  x += offsetX;
-  y += offsetY;
+  if (IsSide(side) && index >= 0 && index < kStacksPerSide) {
+    x += battle->Drawn().stackSlide[side][index][0];
+    y += battle->Drawn().stackSlide[side][index][1];
+  }
   const int walkFrames = sprite ? sprite->FrameCount(kMoveGroup) : 0;
   // A group without frames has no steps to walk through.
   if (animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
@@ -249,7 +251,7 @@ void combatStack::Draw(int x, int y, bool plain) {
       // The outline takes the highlight entry of the stack's own palette,
       // which turns with the palette's rotating ranges.
       const int outline = highlight ? sprite->GetPaletteColor(highlight) : 0;
-      battle->DrawSpriteClipped(sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
+      DrawSpriteClipped(battle->Drawn(), sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
     if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
@@ -261,7 +263,7 @@ void combatStack::Draw(int x, int y, bool plain) {
   bx += x;
   by += y;
   int cx = bx, cy = by, cw = kCountBoxWidth, ch = kCountBoxHeight;
-  if (!battle->ClipItem(cx, cy, cw, ch)) return;
+  if (!ClipItem(battle->Drawn(), cx, cy, cw, ch)) return;
   Bitmap16Bit* screen = gWindowManager ? gWindowManager->GetBackBuffer() : nullptr;
   if (!screen) return;
   const float hue = CountBoxHue(*this);

@@ -133,7 +133,7 @@ void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
   battle->ClearRedrawMarks();
   battle->MarkStack(side, index);
   battle->DrawBattlefield(true, true, false, 0, true, false);
-  battle->AnimateArcMissile(launch.x, launch.y, aimed.aimX, aimed.aimY, missileSprite);
+  AnimateArcMissile(launch.x, launch.y, aimed.aimX, aimed.aimY, missileSprite);
   shown.sample = PlayNamedSample(sampleName);
   shown.explosion = ResourceManager::GetSprite(damage > 0 ? "SGEXPL.DEF" : "CSGRCK.DEF");
   const CSpriteFrame* first = shown.explosion ? shown.explosion->GetFrame(0, 0) : nullptr;
@@ -144,7 +144,7 @@ void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
   const int impact = first ? WallShotImpactFrame(shown.explosion->FrameCount(0)) : -1;
   for (; shown.nextFrame <= impact; ++shown.nextFrame) {
     battle->DrawBattlefield(false, false, false, kExplosionFrameDelay, true, true);
-    battle->DrawSpriteClipped(shown.explosion, 0, shown.nextFrame, shown.left, shown.top, false);
+    DrawSpriteClipped(battle->Drawn(), shown.explosion, 0, shown.nextFrame, shown.left, shown.top, false);
     battle->ShowBattlefield();
   }
 }
@@ -155,7 +155,7 @@ void combatStack::FinishWallShot(wallShotShown& shown) {
   const int frames = shown.explosion && shown.explosion->GetFrame(0, 0) ? shown.explosion->FrameCount(0) : 0;
   for (; shown.nextFrame < frames; ++shown.nextFrame) {
     battle->DrawBattlefield(false, false, false, kExplosionFrameDelay, true, true);
-    battle->DrawSpriteClipped(shown.explosion, 0, shown.nextFrame, shown.left, shown.top, false);
+    DrawSpriteClipped(battle->Drawn(), shown.explosion, 0, shown.nextFrame, shown.left, shown.top, false);
     battle->ShowBattlefield();
   }
   ResourceManager::ReleaseSprite(shown.explosion);

@@ -192,17 +192,17 @@ TEST_F(BattleAnimationTest, ReactionTotals) {
       {false, false, false, 3, 3},  // the effect alone
   };
   for (const totalCase& c : cases) {
-    for (auto& side : battle.stacks) {
-      for (combatStack& stack : side) stack.reactionGroup = 255;
+    for (auto& side : battle.Drawn().reactions) {
+      for (reactionPose& pose : side) pose.reactionGroup = 255;
     }
     combatStack& striker = battle.stacks[0][0];
     combatStack& victim = battle.stacks[1][0];
     striker.struck = c.strikes;
     striker.attackGroup = 12;
-    if (c.strikes) striker.reactionGroup = 12;
+    if (c.strikes) battle.Drawn().reactions[0][0].reactionGroup = 12;
     victim.struck = 0;
     victim.diedNow = c.dies;
-    if (c.hit) victim.reactionGroup = static_cast<uint8_t>(c.dies ? kGroupDeath : kGroupWince);
+    if (c.hit) battle.Drawn().reactions[1][0].reactionGroup = static_cast<uint8_t>(c.dies ? kGroupDeath : kGroupWince);
     EXPECT_EQ(PlanReactions(battle, c.effectFrames).total, c.total) << c.strikes << c.hit << c.dies << c.effectFrames;
     victim.diedNow = 0;
     striker.struck = 0;

@@ -100,8 +100,8 @@ TEST_F(FieldSpellsShownTest, ShownCastsEndAsHiddenOnes) {
   battle.CastClone(own.hex);
   const combatStack& clone = battle.stacks[0][battle.stackCount[0] - 1];
   EXPECT_TRUE(clone.TestFlags(kStackClone));
-  EXPECT_EQ(clone.offsetX, 0);
-  EXPECT_EQ(clone.offsetY, 0);
+  EXPECT_EQ(battle.Drawn().stackSlide[clone.side][clone.index][0], 0);
+  EXPECT_EQ(battle.Drawn().stackSlide[clone.side][clone.index][1], 0);
   // The elementals fade in at the attacker's edge.
   battle.SummonElementals(66, 114, 2, 0);
   const combatStack& earth = battle.stacks[0][battle.stackCount[0] - 1];

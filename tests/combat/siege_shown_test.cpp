@@ -66,7 +66,7 @@ class SiegeShownTest : public testing_support::ShownBattleTest {
 TEST_F(SiegeShownTest, ACastleWithTwoMoatLinesAndItsBridgeRaised) {
   ASSERT_NO_FATAL_FAILURE(openSiege(7, 3));
   EXPECT_EQ(battle.gateState, kGateRaised);
-  for (int tower = 0; tower < kArrowTowers; ++tower) EXPECT_NE(battle.towers[tower].sprite, nullptr) << tower;
+  for (int tower = 0; tower < kArrowTowers; ++tower) EXPECT_NE(battle.Drawn().archers[tower].sprite, nullptr) << tower;
   for (int piece : {kPieceMoat, kPieceMoatLip, kPieceWallTop, kPieceKeep}) {
     EXPECT_NE(battle.Drawn().piecePictures[piece][battle.wallPictureState[piece]], nullptr) << piece;
   }

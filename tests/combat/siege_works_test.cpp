@@ -104,7 +104,7 @@ TEST_F(SiegeWorksTest, EachTownTypeAndFortLevelRaisesItsWorks) {
     for (int tower = 0; tower < kArrowTowers; ++tower) {
       EXPECT_EQ(battle.towers[tower].creatureType, tower < c.towers ? gTowerSetups[c.townType].creature : -1) << tower;
     }
-    EXPECT_EQ(battle.towers[0].x, c.towers ? gTowerSetups[c.townType].keep[0] : 0);
+    EXPECT_EQ(battle.Drawn().archers[0].x, c.towers ? gTowerSetups[c.townType].keep[0] : 0);
     for (int piece : kWallSectionPieces) {
       const int table = siegePieceHitPoints(c.townType, piece);
       EXPECT_EQ(battle.wallHitPoints[piece], table + (c.fortLevel == 3 ? 1 : 0)) << piece;

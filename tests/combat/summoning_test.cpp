@@ -260,7 +260,7 @@ TEST_F(SummoningTest, AClonesPlaceIsNeverStraightBesideItAtFirst) {
   EXPECT_EQ(clone.cloneOf, 0);
   EXPECT_EQ(battle.stacks[0][0].clone, 2);
   EXPECT_EQ(clone.lifetime, 2);
-  EXPECT_EQ(clone.offsetX, 0);
+  EXPECT_EQ(battle.Drawn().stackSlide[clone.side][clone.index][0], 0);
 }
 
 TEST_F(SummoningTest, NoCloneWithoutRoom) {

@@ -190,7 +190,7 @@ void finishMarkedDeaths(combatManager& battle, const uint8_t (&marks)[kCombatSid
 // The storm's frames tiled over the whole battlefield while the marked
 // stacks take their poses.
 void showFireStorm(combatManager& battle) {
-  CSprite* effect = battle.GetEffectSprite(animationOf(kSpellFireStorm));
+  CSprite* effect = GetEffectSprite(battle.Drawn(), animationOf(kSpellFireStorm));
   const int effectFrames = effect ? effect->FrameCount(0) : 0;
   const int frames = std::max(effectFrames, startStrikePoses(battle, battle.spellMarks, false));
   const int tileWidth = effect ? effect->GetWidth() : 0;
@@ -204,7 +204,7 @@ void showFireStorm(combatManager& battle) {
     battle.DrawBattlefield(false, false, false, 0, true, false);
     if (k < effectFrames && tileWidth > 0 && tileHeight > 0) {
       for (int y = 0; y < screenHeight; y += tileHeight) {
-        for (int x = 0; x < screenWidth; x += tileWidth) battle.DrawSpriteClipped(effect, 0, k, x, y, false);
+        for (int x = 0; x < screenWidth; x += tileWidth) DrawSpriteClipped(battle.Drawn(), effect, 0, k, x, y, false);
       }
     }
     battle.ShowBattlefield();
@@ -320,7 +320,7 @@ void combatManager::CastArmageddon(int level, int power) {
 void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCreatureStacksPerSide], int effect,
                                         bool withPoses) {
   if (!IsBattleHidden()) {
-    CSprite* sprite = GetEffectSprite(effect);
+    CSprite* sprite = GetEffectSprite(Drawn(), effect);
     const int effectFrames = sprite ? sprite->FrameCount(0) : 0;
     int frames = effectFrames;
     if (sprite) {

@@ -303,7 +303,7 @@ bool combatManager::ExplodeSiegeTargets(const int (&hits)[kSiegeTargets], const 
     for (int target = 0; target < kSiegeTargets; ++target) {
       if (hits[target] <= 0) continue;
       const siegeTarget& aimed = gSiegeTargets[target];
-      DrawSpriteClipped(explosion, 0, frame, aimed.aimX - first->GetFullWidth() / 2,
+      DrawSpriteClipped(Drawn(), explosion, 0, frame, aimed.aimX - first->GetFullWidth() / 2,
                         aimed.aimY - first->GetFullHeight() / 2, false);
     }
     ShowBattlefield();

@@ -326,18 +326,19 @@ void combatManager::SlideClone(combatStack& clone, int fromHex) {
   if (!IsValidHex(fromHex) || !IsValidHex(clone.hex)) return;
   const int dx = hexes[fromHex].x - hexes[clone.hex].x;
   const int dy = hexes[fromHex].y - hexes[clone.hex].y;
+  int32_t(&slide)[2] = Drawn().stackSlide[clone.side][clone.index];
   for (int k = 0; k < kCloneSlideSteps; ++k) {
-    clone.offsetX = dx * (kCloneSlideSteps - k) / kCloneSlideSteps;
-    clone.offsetY = dy * (kCloneSlideSteps - k) / kCloneSlideSteps;
+    slide[0] = dx * (kCloneSlideSteps - k) / kCloneSlideSteps;
+    slide[1] = dy * (kCloneSlideSteps - k) / kCloneSlideSteps;
     DrawBattlefield(true, false, false, kCloneSlideFrameMs, true, true);
   }
-  clone.offsetX = 0;
-  clone.offsetY = 0;
+  slide[0] = 0;
+  slide[1] = 0;
   DrawBattlefield(true, false, false, 0, true, false);
 }
 
 void combatManager::AnimateRaising(combatStack& stack) {
-  CSprite* effect = GetEffectSprite(traitsOf(kSpellResurrect).animation);
+  CSprite* effect = GetEffectSprite(Drawn(), traitsOf(kSpellResurrect).animation);
   const int effectFrames = effect ? effect->FrameCount(0) : 0;
   const int deathFrames = stack.sprite ? stack.sprite->FrameCount(kGroupDeath) : 0;
   stack.spellOverlay = 1;
