@@ -18,7 +18,7 @@ constexpr int kNoSide = -1;
 }  // namespace
 
 void combatStack::ChooseBerserkAction() {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   std::vector<combatStack*> targets;
   ListTargets(targets);

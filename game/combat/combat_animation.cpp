@@ -272,7 +272,7 @@ void combatManager::AnimateTowerMissile(int fromX, int fromY, int toX, int toY, 
 }
 
 void combatStack::AnimateMissile(const combatStack& target) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(hex)) return;
   const int targetX = target.GetCentreX();
   const int targetY = target.GetCentreY();
