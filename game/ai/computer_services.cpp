@@ -78,9 +78,9 @@ bool aiComputerPlayer::ApproachAndAttack(combatManager& battle, combatStack& sta
 std::optional<int> aiComputerPlayer::ChooseTarget(combatManager& battle, int side, int attack, int damage) {
   return AIChooseTarget(battle, side, attack, damage);
 }
-int aiComputerPlayer::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
-                                               int targetHitPoints) {
-  return gCombatManager ? ::EstimateFireShieldDamage(*gCombatManager, damage, attacker, target, targetHitPoints) : 0;
+int aiComputerPlayer::EstimateFireShieldDamage(combatManager& battle, int damage, const combatStack& attacker,
+                                               const combatStack& target, int targetHitPoints) {
+  return ::EstimateFireShieldDamage(battle, damage, attacker, target, targetHitPoints);
 }
 
 void ConnectComputerPlayer() {

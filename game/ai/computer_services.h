@@ -50,8 +50,8 @@ class aiComputerPlayer : public computerPlayer {
   bool ApproachAndAttack(combatManager& battle, combatStack& stack, combatStack& target) override;
   std::optional<int> ChooseTarget(combatManager& battle, int side, int attack, int damage) override;
   void CastSpell(combatManager& battle) override;
-  int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
-                               int targetHitPoints) override;
+  int EstimateFireShieldDamage(combatManager& battle, int damage, const combatStack& attacker,
+                               const combatStack& target, int targetHitPoints) override;
 };
 
 // Makes the one aiComputerPlayer the game's computer player and surveys

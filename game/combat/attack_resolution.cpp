@@ -34,9 +34,9 @@ constexpr uint8_t kPoseDown = 13;
 constexpr uint8_t kShootingPoseOffset = 3;
 constexpr uint8_t kBreathPoseOffset = 6;
 
-combatStack* stackOn(int hex) {
-  if (!IsValidHex(hex) || !gCombatManager) return nullptr;
-  return gCombatManager->hexes[hex].GetStack();
+combatStack* stackOn(const combatManager* battle, int hex) {
+  if (!IsValidHex(hex) || !battle) return nullptr;
+  return battle->hexes[hex].GetStack();
 }
 
 // A direction 0-5 that points behind the stack.
@@ -45,7 +45,7 @@ bool isBehind(const combatStack& stack, int direction) {
   return stack.FacesRight() ? direction >= 3 : direction <= 2;
 }
 
-void pauseBetweenBlows() { CurrentBattleView().Pause(kExchangePause); }
+void pauseBetweenBlows(const combatStack& stack) { stack.View().Pause(kExchangePause); }
 
 uint8_t attackPose(const combatStack& attacker, int direction, bool breath) {
   if (attacker.creatureType == kCreatureHydraA || attacker.creatureType == kCreatureHydraB) return kPoseLevel;
@@ -63,7 +63,7 @@ uint8_t attackPose(const combatStack& attacker, int direction, bool breath) {
 // Turns the stack around for a blow with the manager's active stack set
 // to it, as the turn's animation expects.
 void turnAsActive(combatStack& stack) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *stack.Battle();
   const int savedSide = battle.activeSide;
   const int savedIndex = battle.activeStackIndex;
   battle.activeSide = stack.side;
@@ -84,9 +84,9 @@ const char* combatStack::Name() const {
 bool combatStack::AttackHex(int h, bool turnBack) {
   targetSide = -1;
   targetIndex = -1;
-  combatStack* target = stackOn(h);
+  combatStack* target = stackOn(battle_, h);
   if (!target || target == this) return false;
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   battle.Drawn().SetActiveOutline(false);
   battle.ClearHoverHighlight(true);
   targetSide = target->side;
@@ -113,9 +113,9 @@ bool combatStack::AttackHex(int h, bool turnBack) {
 
 void combatStack::MeleeAttack(int direction) {
   drawState = 6;
-  combatStack* target = stackOn(GetAdjacentHexOfBody(hex, direction));
+  combatStack* target = stackOn(battle_, GetAdjacentHexOfBody(hex, direction));
   if (!target) return;
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   const int back = target->GetDirectionToStack(target->hex, this);
   const bool targetTurned = isBehind(*target, back);
   if (targetTurned) turnAsActive(*target);
@@ -125,7 +125,7 @@ void combatStack::MeleeAttack(int direction) {
   hexesWalked = 0;
   if (target->count > 0 && !TestFlags(kStackNoRetaliation) && !target->HasSpell(kSpellStoneGaze) &&
       target->retaliationsLeft > 0 && !noRetaliation) {
-    pauseBetweenBlows();
+    pauseBetweenBlows(*this);
     battle.controllingSide = 1 - battle.controllingSide;
     target->Strike(*this, back);
     battle.controllingSide = 1 - battle.controllingSide;
@@ -135,7 +135,7 @@ void combatStack::MeleeAttack(int direction) {
   target->struckWhileParalysed = 0;
   if (TestFlags(kStackDoubleStrike) && target->count > 0 && !TestFlags(kStackShoots) &&
       !HasSpell(kSpellBlindness) && !HasSpell(kSpellStoneGaze) && !HasSpell(kSpellParalysis) && count > 0) {
-    pauseBetweenBlows();
+    pauseBetweenBlows(*this);
     Strike(*target, direction);
   }
   if (!target->TestFlags(kStackDead) && targetTurned) turnAsActive(*target);
@@ -144,7 +144,7 @@ void combatStack::MeleeAttack(int direction) {
 }
 
 bool combatStack::Strike(combatStack& target, int direction) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   battle.ClearHitMarkers();
   const bool allAround = TestFlags(kStackMultiHead);
   uint8_t excluded = 0;
@@ -161,7 +161,7 @@ bool combatStack::Strike(combatStack& target, int direction) {
   } else {
     target.inArea = 1;
     if (TestFlags(kStackBreath)) {
-      behind = stackOn(GetAdjacentHex(GetAdjacentHexOfBody(hex, direction), direction));
+      behind = stackOn(battle_, GetAdjacentHex(GetAdjacentHexOfBody(hex, direction), direction));
       if (behind && behind->inArea) behind = nullptr;
       if (behind) behind->inArea = 1;
     }
@@ -203,7 +203,7 @@ bool combatStack::Strike(combatStack& target, int direction) {
 }
 
 void combatStack::StrikeAllAround(uint8_t excluded, int* damage, int* kills, int* fireShield) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   int totalDamage = 0;
   int totalKills = 0;
   int totalFire = 0;
@@ -211,7 +211,7 @@ void combatStack::StrikeAllAround(uint8_t excluded, int* damage, int* kills, int
   bool oneType = true;
   for (int d = 0; d < 8; ++d) {
     if (excluded & (1 << d)) continue;
-    combatStack* struckStack = stackOn(GetAdjacentHexOfBody(hex, d));
+    combatStack* struckStack = stackOn(battle_, GetAdjacentHexOfBody(hex, d));
     if (!struckStack || struckStack->inArea) continue;
     int dealt = 0;
     int killed = 0;
@@ -234,13 +234,13 @@ void combatStack::StrikeAllAround(uint8_t excluded, int* damage, int* kills, int
 }
 
 void combatStack::Shoot() {
-  if (!HasTargetStack() || !gCombatManager) return;
-  combatStack* target = gCombatManager->GetStack(targetSide, targetIndex);
+  if (!HasTargetStack() || !battle_) return;
+  combatStack* target = battle_->GetStack(targetSide, targetIndex);
   if (!target) return;
   bool turned = false;
   if (IsValidHex(target->hex) && IsValidHex(GetSecondHex())) {
-    const int targetX = gCombatManager->hexes[target->hex].x;
-    const int ownX = gCombatManager->hexes[GetSecondHex()].x;
+    const int targetX = battle_->hexes[target->hex].x;
+    const int ownX = battle_->hexes[GetSecondHex()].x;
     if ((targetX > ownX && !FacesRight()) || (targetX < ownX && FacesRight())) {
       PrepareRedraw();
       TurnAround(true);
@@ -258,7 +258,7 @@ void combatStack::Shoot() {
 }
 
 void combatStack::ShootOnce(combatStack& target) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   RollLuck();
   battle.View().AnimateShot(*this, target);
   const hero* own = battle.heroes[side];
@@ -277,7 +277,7 @@ void combatStack::ShootOnce(combatStack& target) {
     bool oneType = true;
     for (int d = 0; d <= 6; ++d) {
       const bool centre = d == 6;
-      combatStack* hit = stackOn(centre ? targetHex : GetNeighbourHex(targetHex, d));
+      combatStack* hit = stackOn(battle_, centre ? targetHex : GetNeighbourHex(targetHex, d));
       if (!hit || hit->index >= kCreatureStacksPerSide || battle.spellMarks[hit->side][hit->index]) continue;
       if (deathCloud && !centre && !hit->TestFlags(kStackLiving)) continue;
       battle.spellMarks[hit->side][hit->index] = 1;
@@ -306,7 +306,7 @@ void combatStack::RollLuck() {
   if (!GetControllingHero() || luck <= 0) return;
   if (RandomBetween(1, 24) > std::min(luck, 3)) return;
   lucky = 1;
-  battleView& view = CurrentBattleView();
+  battleView& view = View();
   view.PlaySampleInGroup("goodluck.82m", 2);
   view.Log(kLuckText, Name());
   view.PlayEffectOnStack(kLuckEffect, *this, kLuckEffectDelay, false);

@@ -226,7 +226,7 @@ void combatManager::FinishBattle(int result) {
   // machine won, else for the loser at this machine.
   const bool siege = town != nullptr;
   if (IsSide(result) && isLocalHuman[result]) {
-    RunCombatResults(heroes[0], heroes[1], result, result, siege, experience);
+    RunCombatResults(*this, heroes[0], heroes[1], result, result, siege, experience);
     if (heroes[result]) {
       heroes[result]->GainExperience(experience, false, true);
       ShowLearnedSpells(result, spoilsTimeout);
@@ -239,7 +239,7 @@ void combatManager::FinishBattle(int result) {
     } else {
       viewer = isLocalHuman[0] ? 0 : (isLocalHuman[1] ? 1 : -1);
     }
-    if (viewer >= 0) RunCombatResults(heroes[0], heroes[1], viewer, result, siege, 0);
+    if (viewer >= 0) RunCombatResults(*this, heroes[0], heroes[1], viewer, result, siege, 0);
   }
   // 13.
   gTimedDialogDeadline = 0;

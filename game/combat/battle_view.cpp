@@ -1,4 +1,4 @@
-// The hidden battle's view, and the current battle's.
+// The hidden battle's view, and the one a stack's rules show through.
 #include "game/combat/battle_view.h"
 
 #include "game/combat/combat_manager.h"
@@ -8,4 +8,4 @@ battleView& HiddenBattleView() {
   return hidden;
 }
 
-battleView& CurrentBattleView() { return gCombatManager ? gCombatManager->View() : HiddenBattleView(); }
+battleView& combatStack::View() const { return battle_ ? battle_->View() : HiddenBattleView(); }

@@ -147,5 +147,3 @@ class battleView {
 
 // The view of every hidden battle.
 battleView& HiddenBattleView();
-// The current battle's view; the hidden one without a current battle.
-battleView& CurrentBattleView();

@@ -10,7 +10,7 @@
 #include <vector>
 
 void combatStack::ChooseBerserkAction() {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   std::vector<combatStack*> targets;
   ListTargets(targets);

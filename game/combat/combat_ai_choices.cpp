@@ -31,8 +31,7 @@ combatStack* nearestEnemy(combatManager& battle, const combatStack& stack) {
   return best;
 }
 
-bool isBeside(const combatStack& stack, const combatStack& enemy) {
-  const combatManager& battle = *gCombatManager;
+bool isBeside(const combatManager& battle, const combatStack& stack, const combatStack& enemy) {
   for (const int own : {stack.hex, stack.GetSecondHex()}) {
     for (const int theirs : {enemy.hex, enemy.GetSecondHex()}) {
       if (battle.AreHexesAdjacent(own, theirs)) return true;
@@ -57,7 +56,7 @@ void chooseLeastStackAction(combatManager& battle) {
       battle.action.Set(kActionShoot, -1, enemy->hex);
       return;
     }
-    if (isBeside(*stack, *enemy)) {
+    if (isBeside(battle, *stack, *enemy)) {
       battle.action.Set(kActionMoveAndMelee, -1, enemy->hex);
       return;
     }

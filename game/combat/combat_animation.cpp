@@ -270,7 +270,7 @@ void AnimateTowerMissile(int fromX, int fromY, int toX, int toY, const float* an
 }
 
 void combatStack::AnimateMissile(const combatStack& target) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(hex)) return;
   const int targetX = target.GetCentreX();
   const int targetY = target.GetCentreY();

@@ -1,27 +1,44 @@
-// The manager's neighbour table, and the hex record's stack and corpse
-// look-ups.
+// The neighbour table, and the hex record's stack and corpse look-ups in
+// its battle.
 #include "game/combat/combat_hex.h"
 
 #include "game/combat/combat_manager.h"
 
 #include <algorithm>
 
+namespace {
+
+// The table every manager builds (BuildNeighbourTable), built once here.
+struct neighbourTable {
+  int16_t next[kBattleHexes][6] = {};
+  neighbourTable() {
+    for (int hex = 0; hex < kBattleHexes; ++hex) {
+      for (int direction = 0; direction < 6; ++direction) {
+        next[hex][direction] = static_cast<int16_t>(ComputeNeighbourHex(hex, direction));
+      }
+    }
+  }
+};
+
+const neighbourTable kNeighbours;
+
+}  // namespace
+
 int GetNeighbourHex(int hex, int direction) {
   if (!IsValidHex(hex) || direction < 0 || direction > 7) return -1;
   if (direction == kDirectionAbove) direction = 5;
   if (direction == kDirectionBelow) direction = 3;
-  if (!gCombatManager) return ComputeNeighbourHex(hex, direction);
-  return gCombatManager->neighbours[hex][direction];
+  return kNeighbours.next[hex][direction];
 }
 
 combatStack* combatHex::GetStack() const {
-  if (occupantSide < 0 || !gCombatManager) return nullptr;
-  return gCombatManager->GetStack(occupantSide, occupantIndex);
+  if (occupantSide < 0 || !battle) return nullptr;
+  return battle->GetStack(occupantSide, occupantIndex);
 }
 
 combatStack* combatHex::GetCorpseStack(int k) const {
-  if (k < 0 || k >= std::min(corpseCount, kMaxCorpses) || corpseSide[k] < 0 || !gCombatManager) return nullptr;
-  return gCombatManager->GetStack(corpseSide[k], corpseIndex[k]);
+  if (k < 0 || k >= std::min(corpseCount, kMaxCorpses) || corpseSide[k] < 0 || !battle) return nullptr;
+  return battle->GetStack(corpseSide[k], corpseIndex[k]);
 }
 
 void combatHex::AddCorpse(int side, int index, int cell) {

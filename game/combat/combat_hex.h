@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class combatManager;
 class combatStack;
 
 // Screen areas HexFromScreenPoint answers beside the hexes: the two heroes,
@@ -27,8 +28,9 @@ inline constexpr int32_t kHexFireWall = 16;
 inline constexpr int32_t kHexForceField = 32;
 inline constexpr int32_t kHexAnyFeature = 63;
 
-// The manager's neighbour table; directions 6 and 7 are read as 5 and 3;
-// -1 for a hex outside 0-186 or a direction outside 0-7.
+// The neighbour table every manager keeps (built from ComputeNeighbourHex);
+// directions 6 and 7 are read as 5 and 3; -1 for a hex outside 0-186 or a
+// direction outside 0-7.
 int GetNeighbourHex(int hex, int direction);
 
 struct combatHex {
@@ -57,8 +59,11 @@ struct combatHex {
   // a two-hex stack can stand with its front cell here.
   uint8_t reachable = 0;
   uint8_t reachableFront = 0;
+  // The battle whose field the hex is, set by the manager that holds it
+  // (null for a hex outside a battle: it finds no stack).
+  combatManager* battle = nullptr;
 
-  // The living stack on the hex (of gCombatManager), or null.
+  // The living stack on the hex (of its battle), or null.
   combatStack* GetStack() const;
   // The dead stack of corpse entry k, or null when k is outside the list or
   // its side byte is negative.

@@ -334,7 +334,7 @@ void combatManager::SetInfoOption(int value) {
 
 void combatManager::OpenCombatOptions() {
   {
-    TCombatOptionsWindow window;
+    TCombatOptionsWindow window(this);
     window.Run();
   }
   Drawn().Recompose();

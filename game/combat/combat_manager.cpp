@@ -130,6 +130,12 @@ mapCell* battleMapCell(mapPoint position) {
 
 combatManager::combatManager()
     : shownView_(std::make_unique<shownBattleView>(*this)), drawing_(&shownView_->Drawing()) {
+  // The hexes and stacks belong to this battle for its whole life: every
+  // query through them reads it.
+  for (combatHex& cell : hexes) cell.battle = this;
+  for (auto& side : stacks) {
+    for (combatStack& stack : side) stack.battle_ = this;
+  }
   // The table is the same for every battle; building it now lets the hex
   // queries answer before the first battle (the computer player's trials).
   BuildNeighbourTable();

@@ -1,7 +1,10 @@
-// The combat manager: the one battle record of the program, created at
-// start-up and kept in gCombatManager. It holds the 187 hexes, the 2 x 21
-// creature stacks, the heroes and armies of both sides, the siege works and
-// the outcome; every combat rule reads and writes the battle through it.
+// The combat manager: the record of one battle. The program's shown battle
+// is created at start-up and kept in gCombatManager, which only what opens
+// or shows that battle from outside reads. It holds the 187 hexes, the
+// 2 x 21 creature stacks, the heroes and armies of both sides, the siege
+// works and the outcome; its hexes and stacks know it (combatHex::battle,
+// combatStack::Battle()), and every combat rule reads and writes the battle
+// it was given, or its stack's.
 // What is drawn of the battle is kept apart, in the shown battle's view
 // (Drawn(), game/combat/battle_drawing.h).
 // SetupBattle prepares a battle from the adventure map; the manager list
@@ -855,4 +858,5 @@ class combatManager final : public baseManager, public reachField {
   int32_t savedDisplayOption_ = 0;
 };
 
+// The program's shown battle (start-up's); the rules never read it.
 extern combatManager* gCombatManager;

@@ -96,9 +96,10 @@ int32_t* switchField(int itemId) {
   }
 }
 
-// The colour of the player owning the side that acts, else this machine's.
-int windowColour() {
-  if (const combatManager* battle = gCombatManager) {
+// The colour of the player owning the battle's side that acts, else this
+// machine's.
+int windowColour(const combatManager* battle) {
+  if (battle) {
     const int side = std::clamp(battle->controllingSide, 0, 1);
     if (battle->owner[side] >= 0 && battle->owner[side] < 8) return battle->owner[side];
   }
@@ -107,12 +108,13 @@ int windowColour() {
 
 }  // namespace
 
-TCombatOptionsWindow::TCombatOptionsWindow() : TOptionsWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight) {
+TCombatOptionsWindow::TCombatOptionsWindow(const combatManager* battle)
+    : TOptionsWindow(kWindowX, kWindowY, kWindowWidth, kWindowHeight) {
   gCombatOptionsWindow = this;
   ownedWidgets.reserve(64);
   auto* background = Own(new bitmapBorder(0, 0, kWindowWidth, kWindowHeight, kCombatOptionsBackground,
                                           "comopbck.pcx", kTintedPicture));
-  background->SetPlayerColor(windowColour());
+  background->SetPlayerColor(windowColour(battle));
   Own(new button(246, 359, 100, 48, kCombatOptionsDefaults, "codefaul.def", 1, 0, kButtonNoClose, 0, kButtonStyle));
   auto* back = Own(new button(357, 359, 100, 48, kCombatOptionsReturn, "soretrn.def", 1, 0, kButtonNoClose, kKeyEscape,
                               kButtonStyle));

@@ -7,6 +7,8 @@
 
 #include "game/popups/options_window.h"
 
+class combatManager;
+
 // Item ids of the window.
 enum : int {
   kCombatOptionsBackground = 200,
@@ -26,8 +28,9 @@ enum : int {
 
 class TCombatOptionsWindow : public TOptionsWindow {
  public:
-  // Builds the controls showing the current settings.
-  TCombatOptionsWindow();
+  // Builds the controls showing the current settings, in the colours of the
+  // battle's side that acts (this machine's player's without a battle).
+  explicit TCombatOptionsWindow(const combatManager* battle);
   ~TCombatOptionsWindow() override;
 
   // Runs the window modally; saves the preferences after a change.

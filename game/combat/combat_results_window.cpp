@@ -77,12 +77,11 @@ constexpr int kVideoLost = 5;
 
 // The side's stack with the highest computer-player value (the first of
 // equals), and how many stacks the side has.
-std::pair<const combatStack*, int> strongestStack(int side) {
+std::pair<const combatStack*, int> strongestStack(const combatManager& battle, int side) {
   const combatStack* best = nullptr;
   int stacks = 0;
-  if (!gCombatManager) return {best, stacks};
   for (int i = 0; i < kCreatureStacksPerSide; ++i) {
-    const combatStack& stack = gCombatManager->stacks[side][i];
+    const combatStack& stack = battle.stacks[side][i];
     const creatureTraits* traits = GetCreatureTraits(stack.creatureType);
     if (!traits) continue;
     ++stacks;
@@ -93,9 +92,9 @@ std::pair<const combatStack*, int> strongestStack(int side) {
 
 }  // namespace
 
-TCombatResultsWindow::TCombatResultsWindow(hero* attacker, hero* defender, int viewerSide, int winningSide, bool siege,
-                                           int experience)
-    : heroWindow(0, 0, kWidth, kHeight, 0) {
+TCombatResultsWindow::TCombatResultsWindow(const combatManager& battle, hero* attacker, hero* defender, int viewerSide,
+                                           int winningSide, bool siege, int experience)
+    : heroWindow(0, 0, kWidth, kHeight, 0), battle_(battle) {
   gCombatResultsWindow = this;
   MoveTo(-1, -1);
   hero* viewer = viewerSide != 0 ? defender : attacker;
@@ -134,7 +133,7 @@ void TCombatResultsWindow::AddSide(int side, hero* h, int nameX, int pictureX, i
     Own(new bitmapBorder(pictureX, 38, 58, 64, kSidePictureIds[side], traits ? traits->largePortrait : "", 0));
     return;
   }
-  const auto [stack, stacks] = strongestStack(side);
+  const auto [stack, stacks] = strongestStack(battle_, side);
   const int creature = stack ? stack->creatureType : -1;
   const char* name = CreatureName(creature, stacks > 1);
   Own(new textWidget(nameX, 37, 115, 20, name ? name : "", kSmallFont, 4, kSideNameIds[side], alignment, 0));
@@ -173,17 +172,15 @@ void TCombatResultsWindow::ChooseOutcome(const hero* viewer, bool viewerWon, boo
 
 void TCombatResultsWindow::AddCasualties(int side, int y) {
   std::vector<std::pair<int, int>> lost;  // creature type, number, in the order met
-  if (gCombatManager) {
-    for (int i = 0; i < kCreatureStacksPerSide; ++i) {
-      const combatStack& stack = gCombatManager->stacks[side][i];
-      const int number = stack.initialCount - stack.count;
-      if (!GetCreatureTraits(stack.creatureType) || number <= 0) continue;
-      auto same = std::find_if(lost.begin(), lost.end(), [&](const auto& entry) { return entry.first == stack.creatureType; });
-      if (same != lost.end()) {
-        same->second += number;
-      } else {
-        lost.emplace_back(stack.creatureType, number);
-      }
+  for (int i = 0; i < kCreatureStacksPerSide; ++i) {
+    const combatStack& stack = battle_.stacks[side][i];
+    const int number = stack.initialCount - stack.count;
+    if (!GetCreatureTraits(stack.creatureType) || number <= 0) continue;
+    auto same = std::find_if(lost.begin(), lost.end(), [&](const auto& entry) { return entry.first == stack.creatureType; });
+    if (same != lost.end()) {
+      same->second += number;
+    } else {
+      lost.emplace_back(stack.creatureType, number);
     }
   }
   const int n = std::min<int>(static_cast<int>(lost.size()), kMaxCasualtyIcons);
@@ -231,9 +228,10 @@ int TCombatResultsWindow::Run() {
   return gWindowManager->modalResult;
 }
 
-void RunCombatResults(hero* attacker, hero* defender, int viewerSide, int winningSide, bool siege, int experience) {
+void RunCombatResults(const combatManager& battle, hero* attacker, hero* defender, int viewerSide, int winningSide,
+                      bool siege, int experience) {
   if (!gWindowManager) return;
-  TCombatResultsWindow window(attacker, defender, viewerSide, winningSide, siege, experience);
+  TCombatResultsWindow window(battle, attacker, defender, viewerSide, winningSide, siege, experience);
   if (gSoundManager) gSoundManager->PlayMusic(window.MusicName(), 1, true);
   window.Run();
 }

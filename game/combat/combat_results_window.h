@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+class combatManager;
 struct hero;
 
 // The tick at which the results window and the spoils requesters close by
@@ -17,8 +18,9 @@ extern int32_t gTimedDialogDeadline;
 class TCombatResultsWindow : public heroWindow {
  public:
   // The viewer side's hero is the defender's for any side but 0; winning
-  // side -1 means nobody won. The casualties are read from gCombatManager.
-  TCombatResultsWindow(hero* attacker, hero* defender, int viewerSide, int winningSide, bool siege, int experience);
+  // side -1 means nobody won. The casualties are read from the battle.
+  TCombatResultsWindow(const combatManager& battle, hero* attacker, hero* defender, int viewerSide, int winningSide,
+                       bool siege, int experience);
   ~TCombatResultsWindow() override;
 
   int Open(int priority, bool updateScreen) override;
@@ -38,6 +40,7 @@ class TCombatResultsWindow : public heroWindow {
   void AddSide(int side, hero* h, int nameX, int pictureX, int alignment);
   void AddCasualties(int side, int y);
 
+  const combatManager& battle_;
   std::string outcomeText_;
   int videoId_ = 0;
   const char* musicName_ = "";
@@ -49,4 +52,5 @@ extern TCombatResultsWindow* gCombatResultsWindow;
 
 // Shows the window for the viewer with its music looping, runs it and
 // destroys it. Nothing without a window manager.
-void RunCombatResults(hero* attacker, hero* defender, int viewerSide, int winningSide, bool siege, int experience);
+void RunCombatResults(const combatManager& battle, hero* attacker, hero* defender, int viewerSide, int winningSide,
+                      bool siege, int experience);

@@ -43,6 +43,8 @@ int sideOf(int side) { return side == 1 ? 1 : 0; }
 
 combatStack::combatStack() = default;
 
+combatStack::combatStack(combatManager* battle) : battle_(battle) {}
+
 void combatStack::Reset() {
   std::fill(std::begin(sounds), std::end(sounds), nullptr);
   lifetime = -1;
@@ -92,8 +94,8 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
     creature.hitPoints += h->GetArtifactHitPointBonus();
   }
   onNativeTerrain = 0;
-  if (traits && gCombatManager && !gCombatManager->cursedGround && creature.faction >= 0 &&
-      creature.faction < kTownTypes && gCombatManager->terrain == gTownNativeTerrain[creature.faction]) {
+  if (traits && battle_ && !battle_->cursedGround && creature.faction >= 0 &&
+      creature.faction < kTownTypes && battle_->terrain == gTownNativeTerrain[creature.faction]) {
     onNativeTerrain = 1;
     if (!TestFlags(kStackWarMachine)) creature.speed += 1;
     creature.attack += 1;
@@ -126,7 +128,7 @@ void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int s
                                int stackHex, int slot) {
   Setup(creatureId, creatureCount, h, stackSide, stackIndex, stackHex);
   // A creature the table does not know leaves an empty record off the field.
-  if (gCombatManager && creatureType >= 0) gCombatManager->PlaceStackOnHexes(*this, stackHex);
+  if (battle_ && creatureType >= 0) battle_->PlaceStackOnHexes(*this, stackHex);
   armySlot = slot;
   ResetRetaliations();
   AttachAuras();
@@ -176,9 +178,9 @@ int combatStack::GetDefense(const combatStack* attacker, bool ignoreWhenFrenzied
   } else if (attacker && attacker->creatureType == kCreatureDefenceBreakerB) {
     d = static_cast<int>(static_cast<double>(d) - static_cast<double>(d) * static_cast<double>(0.8f));
   }
-  if (gCombatManager && gCombatManager->hasMoat) {
-    const bool inMoat = gCombatManager->IsHexInMoat(hex, nullptr) ||
-                        (TestFlags(kStackTwoHex) && gCombatManager->IsHexInMoat(GetSecondHex(), nullptr));
+  if (battle_ && battle_->hasMoat) {
+    const bool inMoat = battle_->IsHexInMoat(hex, nullptr) ||
+                        (TestFlags(kStackTwoHex) && battle_->IsHexInMoat(GetSecondHex(), nullptr));
     if (inMoat) d -= kMoatDefenceLoss;
   }
   return d;
@@ -207,10 +209,10 @@ void combatStack::SetPendingDamage(int amount) { pendingDamage = std::min(amount
 
 int combatStack::GetControllingSide() const { return HasSpell(kSpellHypnotize) ? 1 - sideOf(side) : sideOf(side); }
 
-hero* combatStack::GetOwnerHero() const { return gCombatManager ? gCombatManager->heroes[sideOf(side)] : nullptr; }
+hero* combatStack::GetOwnerHero() const { return battle_ ? battle_->heroes[sideOf(side)] : nullptr; }
 
 hero* combatStack::GetControllingHero() const {
-  return gCombatManager ? gCombatManager->heroes[GetControllingSide()] : nullptr;
+  return battle_ ? battle_->heroes[GetControllingSide()] : nullptr;
 }
 
 bool combatStack::IsEnemyOf(const combatStack* other) const {
@@ -251,10 +253,10 @@ void combatStack::BeginTurn() {
     creature.flags &= ~kStackDefending;
     creature.defence -= defendBonus;
   }
-  if (gCombatManager && gCombatManager->placementPhase) return;
+  if (battle_ && battle_->placementPhase) return;
   if ((creatureType == kCreatureRegeneratingA || creatureType == kCreatureRegeneratingB) && damageOnTop > 0) {
     damageOnTop = 0;
-    if (gCombatManager) gCombatManager->ShowRegeneration(*this);
+    if (battle_) battle_->ShowRegeneration(*this);
   }
   CountDownOwnTurnSpells();
 }
@@ -264,7 +266,7 @@ void combatStack::BeginRound() {
   creature.flags &= ~(kStackGoodMoralePending | kStackWaiting | kStackHadTurn);
   turnBegun = 0;
   ResetRetaliations();
-  if (gCombatManager && gCombatManager->placementPhase) return;
+  if (battle_ && battle_->placementPhase) return;
   CountDownSpells();
   if (HasSpell(kSpellPoison)) {
     const int before = creature.hitPoints;
@@ -273,7 +275,7 @@ void combatStack::BeginRound() {
     if (creature.hitPoints < before) {
       spellOverlay = 1;
       wasHit = 1;
-      if (gCombatManager) gCombatManager->ShowPoisoning(*this);
+      if (battle_) battle_->ShowPoisoning(*this);
     }
   }
   if (lifetime == 0) Die();

@@ -1,9 +1,10 @@
 // One creature stack in battle: an army slot of a hero, town, garrison or
 // monster, a war machine, or a stack added during the battle. A record; the
 // combat manager holds 2 x 21 of them and reuses them from battle to battle,
-// and the computer player builds its own to try moves. Its queries read the
-// battle through gCombatManager; battle reach asks them as a reachStack
-// (game/pathfind/battle_field.h).
+// and the computer player builds its own to try moves. A stack reads the
+// battle it belongs to (Battle(): the manager that holds it, or the one a
+// trial stack was made for; none for a stack made outside a battle); battle
+// reach asks them as a reachStack (game/pathfind/battle_field.h).
 #pragma once
 
 #include "game/heroes/creature_ids.h"
@@ -15,6 +16,8 @@
 #include <vector>
 
 class CSprite;
+class battleView;
+class combatManager;
 class sample;
 struct armyGroup;
 struct hero;
@@ -66,12 +69,22 @@ class combatStack final : public reachStack {
  public:
   static constexpr int kSounds = 8;
 
+  // A stack outside any battle: its queries answer as without a battle.
   combatStack();
+  // A stack of the battle (a trial the computer player or the rules make
+  // off the field).
+  explicit combatStack(combatManager* battle);
+
+  // The battle the stack belongs to, or null.
+  combatManager* Battle() const { return battle_; }
+  // What the rules show of the stack goes through its battle's view (the
+  // hidden battle's without a battle; game/combat/battle_view.h).
+  battleView& View() const;
 
   // Per-battle state cleared before a set-up.
   void Reset();
   // Fills the record from the creature table, the hero's skills, specialty
-  // and artifacts, and the battle's terrain (gCombatManager). A creature
+  // and artifacts, and its battle's terrain. A creature
   // outside 0-121 leaves an empty record (type -1, count 0).
   void Setup(int creature, int count, hero* h, int side, int index, int hex);
   // Setup, then the stack is written into its hexes with its army slot.
@@ -156,7 +169,7 @@ class combatStack final : public reachStack {
   bool IsShootingBlocked(const combatStack* target) const;
 
   // --- What battle reach asks besides (reachStack) ---
-  // gCombatManager's field.
+  // The stack's battle.
   reachField* Field() const override;
   int Hex() const override { return hex; }
   bool IsTwoHex() const override { return TestFlags(kStackTwoHex); }
@@ -164,7 +177,7 @@ class combatStack final : public reachStack {
   int CreatureType() const override { return creatureType; }
   bool Flies() const override { return TestFlags(kStackFlies); }
   bool IsWarMachine() const override { return TestFlags(kStackWarMachine); }
-  // gCombatManager's CanTeleportStackTo; false without a battle.
+  // Its battle's CanTeleportStackTo; false without a battle.
   bool CanTeleportTo(int hex) const override;
 
   // --- Estimates the computer player reads (no roll, no side effect) ---
@@ -443,6 +456,11 @@ class combatStack final : public reachStack {
   int32_t aiTargetValue = 0;
   int32_t aiTargetDistance = 0;
   uint32_t aiReachableMask = 0;
+
+ private:
+  // Set by the manager for the stacks it holds; copies keep it.
+  friend class combatManager;
+  combatManager* battle_ = nullptr;
 };
 
 // A 64-bit value held to the int range.
@@ -470,12 +488,12 @@ float CountBoxHue(const combatStack& stack);
 // base damage more.
 bool CreatureHates(int attacker, int target);
 
-// The spell is worth casting on the stack by the side in control of the
+// The spell is worth casting on the stack by the side in control of its
 // battle's turn: a spell meant for stacks (flag 0x800) that is not on it
 // yet, that can reach it, and whose use the enemy side gives a reason for.
 bool IsSpellUsefulOnStack(int spell, const combatStack& stack);
 // What a side still has: a stack that may act and fights in melee, one
 // that may act and can shoot, a stack a slayer spell strikes harder.
-bool SideHasActiveMeleeStack(int side);
-bool SideHasActiveShooter(int side);
-bool SideHasSlayerTarget(int side);
+bool SideHasActiveMeleeStack(const combatManager& battle, int side);
+bool SideHasActiveShooter(const combatManager& battle, int side);
+bool SideHasSlayerTarget(const combatManager& battle, int side);

@@ -71,12 +71,9 @@ void giveHelp(widget* w) {
 
 // The player whose colour the panel wears: the owner of the side that
 // acts, else this machine's player.
-int panelColour() {
-  const combatManager* battle = gCombatManager;
-  if (battle) {
-    const int side = std::clamp(battle->controllingSide, 0, 1);
-    if (battle->owner[side] >= 0 && battle->owner[side] < 8) return battle->owner[side];
-  }
+int panelColour(const combatManager& battle) {
+  const int side = std::clamp(battle.controllingSide, 0, 1);
+  if (battle.owner[side] >= 0 && battle.owner[side] < 8) return battle.owner[side];
   return gGame ? gGame->GetLocalPlayerIndex() : 0;
 }
 
@@ -122,12 +119,13 @@ const HelpTextPair* CombatButtonHelp(int itemId) {
 
 // --- The panel family ---
 
-type_combat_sub_window::type_combat_sub_window(heroWindow* parent, const char* backgroundName)
+type_combat_sub_window::type_combat_sub_window(heroWindow* parent, const combatManager& battle,
+                                               const char* backgroundName)
     : TSubWindow(0, kCombatPanelTop, gScreenLayer.screenWidth, gScreenLayer.screenHeight - kCombatPanelTop, parent) {
   auto* background = new bitmapBorder(0, 0, width, height, kCombatItemPanel, backgroundName, 0);
-  background->SetPlayerColor(panelColour());
+  background->SetPlayerColor(panelColour(battle));
   AddOwned(background);
-  const bool twoHumans = gCombatManager && gCombatManager->isHuman[0] && gCombatManager->isHuman[1];
+  const bool twoHumans = battle.isHuman[0] && battle.isHuman[1];
   for (const panelButton& b : kPanelButtons) {
     widget* made = AddOwned(new button(b.x, b.y, 48, 36, b.itemId, b.sprite, 0, 1, kButtonNoClose, b.hotKey, 0));
     if (b.itemId == kCombatItemDefend) static_cast<button*>(made)->AddHotKey(' ');
@@ -165,7 +163,8 @@ void type_combat_sub_window::Disable() {
   UpdateScreen();
 }
 
-TCombatControlSubWindow::TCombatControlSubWindow(heroWindow* parent) : type_combat_sub_window(parent, "cbar.pcx") {
+TCombatControlSubWindow::TCombatControlSubWindow(heroWindow* parent, const combatManager& battle)
+    : type_combat_sub_window(parent, battle, "cbar.pcx") {
   statusWidget = static_cast<bitmapBackedTextWidget*>(AddOwned(new bitmapBackedTextWidget(
       214, 7, 400, 32, nullptr, "smalfont.fnt", "cRollovr.pcx", 1, kCombatItemStatus, 1)));
   auto scroller = [](int delta) {
@@ -199,8 +198,8 @@ void TCombatControlSubWindow::SetStatusText(const char* text) {
   }
 }
 
-TCombatPlacementSubWindow::TCombatPlacementSubWindow(heroWindow* parent)
-    : type_combat_sub_window(parent, "CoPlacbr.pcx") {
+TCombatPlacementSubWindow::TCombatPlacementSubWindow(heroWindow* parent, const combatManager& battle)
+    : type_combat_sub_window(parent, battle, "CoPlacbr.pcx") {
   AddOwned(new button(213, 4, 198, 36, kCombatItemPlacementWait, "ICM011.def", 0, 1, kButtonNoClose, ' ', 0));
   AddOwned(new button(419, 4, 198, 36, kCombatItemPlacementDone, "ICM012.def", 0, 1, kButtonNoClose, kEnterKey, 0));
 }
@@ -212,21 +211,21 @@ void TCombatPlacementSubWindow::Disable() {
 
 // --- The window ---
 
-TCombatWindow::TCombatWindow(bool placementPhase)
-    : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0) {
+TCombatWindow::TCombatWindow(combatManager& battle, bool placementPhase)
+    : heroWindow(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight, 0), battle_(battle) {
   widget* field = Own(new border(0, 0, gScreenLayer.screenWidth, kCombatPanelTop, kCombatItemField, 1));
   AddWidget(field);
   chatDisplay = Own(new chatLinesWidget(75, 100, 520, 440, nullptr, "medfont.fnt", 13, kCombatItemChatDisplay, 8, 0));
   AddWidget(chatDisplay);
-  chatEntry = Own(new CCombatChatEdit(214, 563, 400, 32));
+  chatEntry = Own(new CCombatChatEdit(battle, 214, 563, 400, 32));
   AddWidget(chatEntry);
   if (placementPhase) {
-    panel = new TCombatPlacementSubWindow(this);
+    panel = new TCombatPlacementSubWindow(this, battle);
     for (int id : {kCombatItemCast, kCombatItemWait, kCombatItemDefend}) {
       if (widget* w = FindWidget(id)) w->flags |= kWidgetShaded;
     }
   } else {
-    panel = new TCombatControlSubWindow(this);
+    panel = new TCombatControlSubWindow(this, battle);
   }
   heroPopups[0] = new TCombatHeroSubWindow(1, 135, 78, 202, this);
   heroPopups[1] = new TCombatHeroSubWindow(721, 135, 78, 202, this);
@@ -280,10 +279,8 @@ void TCombatWindow::HoverPanelAt(int x, int y) {
 }
 
 bool TCombatWindow::CanShowStatus() const {
-  const combatManager* battle = gCombatManager;
   if (!panel || !panel->statusWidget) return false;
-  if (!battle) return true;
-  return battle->windowReady && !battle->battleOver;
+  return battle_.windowReady && !battle_.battleOver;
 }
 
 void TCombatWindow::ShowStatusNow(const char* text) {
@@ -355,7 +352,7 @@ bool TCombatWindow::ShowButtonHelp(const uiEvent& command) {
 
 void TCombatWindow::ReplacePanelWithControlBar() {
   delete panel;
-  panel = new TCombatControlSubWindow(this);
+  panel = new TCombatControlSubWindow(this, battle_);
   if (!IsOpen()) return;
   Redraw(false);
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
@@ -394,12 +391,13 @@ void TCombatWindow::SetChatMode(bool on) {
 
 // --- The chat entry ---
 
-CCombatChatEdit::CCombatChatEdit(int x, int y, int width, int height)
-    : CGameChatEdit(x, y, width, height, kChatLength, "smalfont.fnt", 4, 256, "cRollovr.pcx", 0, 7, 5) {}
+CCombatChatEdit::CCombatChatEdit(combatManager& battle, int x, int y, int width, int height)
+    : CGameChatEdit(x, y, width, height, kChatLength, "smalfont.fnt", 4, 256, "cRollovr.pcx", 0, 7, 5),
+      battle_(battle) {}
 
 void CCombatChatEdit::SendText(const std::string& line, int colour) {
   std::string typed = line;
-  if (!IsMultiplayerGame()) CheckChatCommand(typed);
+  if (!IsMultiplayerGame()) CheckChatCommand(battle_, typed);
   SendChatMessage(typed, colour);
 }
 
@@ -415,19 +413,17 @@ void CCombatChatEdit::Deactivate() {
 
 // --- Chat commands ---
 
-void CheckChatCommand(std::string& typed) {
-  combatManager* battle = gCombatManager;
-  if (!battle) return;
+void CheckChatCommand(combatManager& battle, std::string& typed) {
   const std::string encoded = EncodeChatCommand(typed);
   const auto found = std::find(std::begin(kBattleCommands), std::end(kBattleCommands), encoded);
   if (found == std::end(kBattleCommands)) return;
-  battle->ClearActiveHighlight(false);
-  const int side = std::clamp(battle->controllingSide, 0, 1);
+  battle.ClearActiveHighlight(false);
+  const int side = std::clamp(battle.controllingSide, 0, 1);
   switch (found - std::begin(kBattleCommands)) {
-    case 0: killFirstSlots(*battle, side); break;
-    case 1: killFirstSlots(*battle, 1 - side); break;
+    case 0: killFirstSlots(battle, side); break;
+    case 1: killFirstSlots(battle, 1 - side); break;
     default:
-      if (hero* h = battle->heroes[side]) {
+      if (hero* h = battle.heroes[side]) {
         h->spellPoints = 999;
         if (!h->HasArtifact(kSpellBookArtifact)) h->GiveArtifact({kSpellBookArtifact, -1}, true);
         for (int spell = 0; spell < kHeroSpellCount; ++spell) h->LearnSpell(spell);
@@ -445,7 +441,7 @@ void CheckChatCommand(std::string& typed) {
 
 void combatManager::OpenCombatScreen() {
   if (!gWindowManager || combatWindow) return;
-  combatWindow = new TCombatWindow(placementPhase != 0);
+  combatWindow = new TCombatWindow(*this, placementPhase != 0);
   gWindowManager->AddWindow(combatWindow, -1, false);
   gScreenKind = kCombatScreenKind;
   DrawBattlefield(false, false, false, 0, true, false);

@@ -16,6 +16,7 @@
 class bitmapBackedTextWidget;
 class bitmapBorder;
 class iconWidget;
+class combatManager;
 class combatStack;
 struct hero;
 class textWidget;
@@ -50,8 +51,8 @@ const struct HelpTextPair* CombatButtonHelp(int itemId);
 class type_combat_sub_window : public TSubWindow {
  public:
   // The panel of the parent with its background (tinted with the colour of
-  // the side that acts) and the seven combat buttons.
-  type_combat_sub_window(heroWindow* parent, const char* backgroundName);
+  // the battle's side that acts) and the seven combat buttons.
+  type_combat_sub_window(heroWindow* parent, const combatManager& battle, const char* backgroundName);
   ~type_combat_sub_window() override;
 
   virtual void SetStatusText(const char* text);
@@ -73,13 +74,13 @@ class type_combat_sub_window : public TSubWindow {
 
 class TCombatControlSubWindow : public type_combat_sub_window {
  public:
-  explicit TCombatControlSubWindow(heroWindow* parent);
+  TCombatControlSubWindow(heroWindow* parent, const combatManager& battle);
   void SetStatusText(const char* text) override;
 };
 
 class TCombatPlacementSubWindow : public type_combat_sub_window {
  public:
-  explicit TCombatPlacementSubWindow(heroWindow* parent);
+  TCombatPlacementSubWindow(heroWindow* parent, const combatManager& battle);
   void Disable() override;
 };
 
@@ -146,16 +147,20 @@ class TCombatCreatureSubWindow : public TCombatPopupSubWindow {
 // line; a sent or cleared line closes it and shows the status line again.
 class CCombatChatEdit : public CGameChatEdit {
  public:
-  CCombatChatEdit(int x, int y, int width, int height);
+  CCombatChatEdit(combatManager& battle, int x, int y, int width, int height);
   // Single-player games try the battle's chat commands first.
   void SendText(const std::string& line, int colour) override;
   void Activate() override;
   void Deactivate() override;
+
+ private:
+  combatManager& battle_;
 };
 
 class TCombatWindow : public heroWindow {
  public:
-  explicit TCombatWindow(bool placementPhase);
+  // The window of the battle that shows it.
+  TCombatWindow(combatManager& battle, bool placementPhase);
   ~TCombatWindow() override;
 
   void Close(bool updateScreen) override;
@@ -201,6 +206,8 @@ class TCombatWindow : public heroWindow {
   bool CanShowStatus() const;
   void ShowStatusNow(const char* text);
 
+  combatManager& battle_;
+
   std::vector<std::string> logLines_;
   int logShown_ = 0;
   int firstLogLine_ = 0;
@@ -210,6 +217,6 @@ class TCombatWindow : public heroWindow {
 
 extern TCombatWindow* gCombatWindow;
 
-// A line typed into the chat of a single-player battle: a command acts and
-// replaces the line with general text 261.
-void CheckChatCommand(std::string& typed);
+// A line typed into the chat of a single-player battle: a command acts on
+// the battle and replaces the line with general text 261.
+void CheckChatCommand(combatManager& battle, std::string& typed);

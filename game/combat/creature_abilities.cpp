@@ -81,8 +81,9 @@ void removeFrom(std::vector<combatStack*>& list, const combatStack* stack) {
 // Trying an ability spell on the target: its resistance roll, and on
 // success the spell waits for the exchange's reactions.
 bool trySpell(int spell, const combatStack& attacker, combatStack& target) {
-  if (!gCombatManager) return false;
-  if (!gCombatManager->RollSpellEffect(spell, attacker.GetControllingSide(), target, true, true)) return false;
+  combatManager* battle = attacker.Battle();
+  if (!battle) return false;
+  if (!battle->RollSpellEffect(spell, attacker.GetControllingSide(), target, true, true)) return false;
   target.pendingAbilitySpell = spell;
   return true;
 }
@@ -116,7 +117,7 @@ void drainLife(combatStack& attacker, combatStack& target, int damage, int kills
                                   creatureName(target.creatureType, !targetWasOne).c_str());
   if (raised == 1) text += GeneralTextOrEmpty(kDrainRaisedOneText);
   if (raised > 1) text += FormatString(GeneralTextOrEmpty(kDrainRaisedManyText).c_str(), raised);
-  battleView& view = gCombatManager->View();
+  battleView& view = attacker.Battle()->View();
   view.ShowStatus(text);
   const SampleHandle sound = view.PlaySample("DrainLif.wav");
   view.PlayEffectOnStack(kDrainEffect, attacker, kEffectDelay, false);
@@ -125,7 +126,7 @@ void drainLife(combatStack& attacker, combatStack& target, int damage, int kills
 
 // A bolt of lightning after one blow in five, ten damage a creature.
 void strikeLightning(combatStack& attacker, combatStack& target) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *attacker.Battle();
   if (target.count <= 0 || roll() > 20) return;
   if (!battle.RollSpellEffect(kSpellLightningBolt, attacker.GetControllingSide(), target, true, true)) return;
   const int damage = battle.AdjustSpellDamage(ClampToInt(int64_t{attacker.count} * 10), kSpellLightningBolt, nullptr,
@@ -146,7 +147,7 @@ void strikeLightning(combatStack& attacker, combatStack& target) {
 // one creature for every ten that stare and never more than stand there.
 void deathStare(combatStack& attacker, combatStack& target) {
   if (!isLiving(target)) return;
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *attacker.Battle();
   int k = 0;
   for (int c = 0; c < attacker.count; ++c) {
     if (RandomInRange(1, 100) <= 10) ++k;
@@ -220,7 +221,7 @@ bool combatStack::ApplyHitAbility(combatStack& attacker, combatStack& target) {
 
 void combatStack::ApplyAfterHitAbility(combatStack& attacker, combatStack& target, int damage, int kills,
                                        int hitPointsBefore) {
-  if (!gCombatManager) return;
+  if (!attacker.battle_) return;
   switch (attacker.creatureType) {
     case kCreatureDrainLife: drainLife(attacker, target, damage, kills, hitPointsBefore); break;
     case kCreatureLightning: strikeLightning(attacker, target); break;
@@ -232,7 +233,7 @@ void combatStack::ApplyAfterHitAbility(combatStack& attacker, combatStack& targe
 // --- Auras and roots ---
 
 void combatStack::AttachAuras() {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(hex)) return;
   const int directions = TestFlags(kStackTwoHex) ? 8 : 6;
   for (int d = 0; d < directions; ++d) {
@@ -273,7 +274,7 @@ void combatStack::ReleaseBindings() {
 // --- Abilities ordered on a hex ---
 
 bool combatStack::CanUseSpecialAbility(int h) const {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || creature.shots <= 0 || !IsValidHex(h)) return false;
   if (!battle->CanCastSpells(GetControllingSide(), false)) return false;
   switch (creatureType) {
@@ -294,7 +295,7 @@ bool combatStack::CanUseSpecialAbility(int h) const {
 }
 
 bool combatStack::CanRaiseOnHex(int h) const {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !isType(*this, kCreatureResurrector, kCreatureDemonRaiser)) return false;
   if (creature.shots <= 0 || !IsValidHex(h) || !battle->CanCastSpells(GetControllingSide(), false)) return false;
   const int own = GetControllingSide();
@@ -319,7 +320,7 @@ int combatStack::GetRaiseAmount(const combatStack& target) const {
 
 void combatStack::UseSpecialAbility(int h) {
   if (!CanUseSpecialAbility(h)) return;
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   battleView& view = battle.View();
   view.BeginAbility(*this, h);
   --creature.shots;
@@ -336,7 +337,7 @@ void combatStack::UseSpecialAbility(int h) {
 }
 
 void combatStack::ResurrectOnHex(int h) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   combatStack* target = battle->FindRaisableStack(GetControllingSide(), h, true);
   if (!target) return;
@@ -346,7 +347,7 @@ void combatStack::ResurrectOnHex(int h) {
 }
 
 void combatStack::RaiseDemonsOnHex(int h) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   if (combatStack* dead = battle->FindDeadStackOnHex(GetControllingSide(), h)) {
     battle->ReplaceCorpseWithStack(*this, *dead);
@@ -362,7 +363,7 @@ int combatStack::CountUsefulSpells(const combatStack& target) const {
 }
 
 int combatStack::CastRandomUsefulSpell(int h) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(h)) return -1;
   const combatStack* target = battle->hexes[h].GetStack();
   if (!target) return -1;
@@ -380,7 +381,7 @@ int combatStack::CastRandomUsefulSpell(int h) {
 // --- The ability's pose on a shown battlefield ---
 
 bool combatStack::AnimateAbilityPose(int h) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(h) || !IsValidHex(hex)) return false;
   PrepareRedraw();
   const int fromX = GetCentreX();

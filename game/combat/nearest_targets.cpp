@@ -21,11 +21,10 @@ bool isActiveFighter(const combatStack& stack) {
 
 // Some stack of the side, looked at from the last to the first, passes.
 template <typename Test>
-bool anyStackOfSide(int side, Test test) {
-  const combatManager* battle = gCombatManager;
-  if (!battle || side < 0 || side >= kCombatSides) return false;
-  for (int i = std::clamp(battle->stackCount[side], 0, kStacksPerSide) - 1; i >= 0; --i) {
-    if (test(battle->stacks[side][i])) return true;
+bool anyStackOfSide(const combatManager& battle, int side, Test test) {
+  if (side < 0 || side >= kCombatSides) return false;
+  for (int i = std::clamp(battle.stackCount[side], 0, kStacksPerSide) - 1; i >= 0; --i) {
+    if (test(battle.stacks[side][i])) return true;
   }
   return false;
 }
@@ -34,7 +33,7 @@ bool anyStackOfSide(int side, Test test) {
 
 void combatStack::ListTargets(std::vector<combatStack*>& targets) {
   targets.clear();
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   const bool shoots = CanShoot(nullptr);
   if (!shoots && gPathFinder) gPathFinder->MarkCombatReachable(*this, kNoSide, kBerserkReachRange, false, GetSpeed());
@@ -58,14 +57,14 @@ void combatStack::ListTargets(std::vector<combatStack*>& targets) {
   }
 }
 
-bool SideHasActiveMeleeStack(int side) {
-  return anyStackOfSide(side, [](const combatStack& s) { return isActiveFighter(s) && !s.CanShoot(nullptr); });
+bool SideHasActiveMeleeStack(const combatManager& battle, int side) {
+  return anyStackOfSide(battle, side, [](const combatStack& s) { return isActiveFighter(s) && !s.CanShoot(nullptr); });
 }
 
-bool SideHasActiveShooter(int side) {
-  return anyStackOfSide(side, [](const combatStack& s) { return isActiveFighter(s) && s.CanShoot(nullptr); });
+bool SideHasActiveShooter(const combatManager& battle, int side) {
+  return anyStackOfSide(battle, side, [](const combatStack& s) { return isActiveFighter(s) && s.CanShoot(nullptr); });
 }
 
-bool SideHasSlayerTarget(int side) {
-  return anyStackOfSide(side, [](const combatStack& s) { return s.TestFlags(kStackSlayerClass1); });
+bool SideHasSlayerTarget(const combatManager& battle, int side) {
+  return anyStackOfSide(battle, side, [](const combatStack& s) { return s.TestFlags(kStackSlayerClass1); });
 }

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-reachField* combatStack::Field() const { return gCombatManager; }
+reachField* combatStack::Field() const { return battle_; }
 
 bool combatStack::CanTeleportTo(int hex) const {
-  return gCombatManager && gCombatManager->CanTeleportStackTo(*this, hex);
+  return battle_ && battle_->CanTeleportStackTo(*this, hex);
 }
 
 bool combatManager::QuicksandSeenBy(int hex, int side) {

@@ -60,8 +60,7 @@ void combatManager::DamageSiegeTarget(int target, int damage) {
   wallPictureState[aimed.piece] = left > 0 ? 1 : 0;
 }
 
-int PickNearbyWallTarget(int target, const int* candidates, int count) {
-  const combatManager* battle = gCombatManager;
+int PickNearbyWallTarget(const combatManager* battle, int target, const int* candidates, int count) {
   int best = target;
   int bestDistance = kNoCandidateDistance;
   for (int i = 0; battle && i < count; ++i) {

@@ -30,9 +30,12 @@ struct siegeTarget {
 
 extern const siegeTarget gSiegeTargets[kSiegeTargets];
 
-// The candidate nearest to the target by number that still stands (ties
-// drawn with RandomBetween); the target itself when none does.
-int PickNearbyWallTarget(int target, const int* candidates, int count);
+class combatManager;
+
+// The candidate nearest to the target by number that still stands in the
+// battle (ties drawn with RandomBetween); the target itself when none does
+// or without a battle.
+int PickNearbyWallTarget(const combatManager* battle, int target, const int* candidates, int count);
 
 class CSprite;
 

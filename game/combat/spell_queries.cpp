@@ -29,7 +29,7 @@ bool combatManager::CanCastSpells(int side, bool spellBook) const {
 
 bool IsSpellUsefulOnStack(int spell, const combatStack& stack) {
   const spellTraits* traits = GetSpellTraits(spell);
-  const combatManager* battle = gCombatManager;
+  const combatManager* battle = stack.Battle();
   if (!traits || !battle || !(traits->flags & kSpellForStacks) || stack.HasSpell(spell)) return false;
   const int side = battle->controllingSide;
   if (!battle->CanSpellAffectStack(spell, side, stack, true, true)) return false;
@@ -37,9 +37,9 @@ bool IsSpellUsefulOnStack(int spell, const combatStack& stack) {
   switch (spell) {
     case kSpellShield:
     case kSpellFireShield:
-      return SideHasActiveMeleeStack(other);
+      return SideHasActiveMeleeStack(*battle, other);
     case kSpellAirShield:
-      return SideHasActiveShooter(other);
+      return SideHasActiveShooter(*battle, other);
     case kSpellCure:
       return stack.damageOnTop > 0;
     case kSpellBloodlust:
@@ -49,7 +49,7 @@ bool IsSpellUsefulOnStack(int spell, const combatStack& stack) {
     case kSpellPrayer:
       return !stack.TestFlags(kStackHadTurn);
     case kSpellSlayer:
-      return SideHasSlayerTarget(other);
+      return SideHasSlayerTarget(*battle, other);
     default:
       break;
   }

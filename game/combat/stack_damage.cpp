@@ -89,8 +89,8 @@ int combatStack::ComputeDamage(const combatStack* target, int base, bool ranged,
   if (!target) return 0;
   const int bonus = GetBonusDamage(base, ranged, *target, noSideEffects, walked);
   const int64_t total = int64_t{base} + bonus;
-  if (fireShield && gCombatManager) {
-    *fireShield = gCombatManager->EstimateFireShieldDamage(ClampToInt(total), *this, *target,
+  if (fireShield && battle_) {
+    *fireShield = battle_->EstimateFireShieldDamage(ClampToInt(total), *this, *target,
                                                            target->GetTotalHitPoints(false));
   }
   const double x = GetDamageFactor(*target, ranged);
@@ -114,12 +114,12 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
     const int level = h ? std::clamp<int>(h->skillLevel[kSecondarySkillArtillery], 0, 3) : 0;
     if (RandomBetween(1, 100) <= kArtilleryChance[level]) {
       r += base;
-      CurrentBattleView().Log(kDoubleDamageText, Name());
+      View().Log(kDoubleDamageText, Name());
     }
   }
   if (creatureType == kCreatureDeathBlow && !noSideEffects && RandomBetween(1, 100) <= 20) {
     r += base;
-    battleView& view = CurrentBattleView();
+    battleView& view = View();
     view.Log(count == 1 ? kDoubleDamageText : kDeathBlowPluralText, Name());
     WaitAndReleaseSample(view.PlaySample("Deathblo.wav"), 10000);
   }
@@ -128,7 +128,7 @@ int combatStack::GetBonusDamage(int base, bool ranged, const combatStack& target
   }
   if (CreatureHates(creatureType, target.creatureType)) {
     r += base / 2;
-    if (!noSideEffects) CurrentBattleView().Log(count == 1 ? kHatredText : kHatredPluralText, Name(), target.Name());
+    if (!noSideEffects) View().Log(count == 1 ? kHatredText : kHatredPluralText, Name(), target.Name());
   }
   if (const hero* h = GetControllingHero()) {
     const double factor = ranged ? h->GetArcheryFactor() : h->GetOffenseFactor();
@@ -143,12 +143,12 @@ double combatStack::GetDamageFactor(const combatStack& target, bool ranged) cons
   const int a = GetAttack(&target, ranged);
   const int d = target.GetDefense(this, true);
   if (a < d) x = std::max(1.0 - (d - a) * 0.025, 0.3);
-  if (ranged && gCombatManager) {
+  if (ranged && battle_) {
     if (creatureType != kCreatureNoWallPenaltyA && creatureType != kCreatureNoWallPenaltyB) {
       const int from = TestFlags(kStackTwoHex) ? GetSecondHex() : hex;
-      if (gCombatManager->HasWallPenalty(GetControllingSide(), from, target.hex)) x *= 0.5;
+      if (battle_->HasWallPenalty(GetControllingSide(), from, target.hex)) x *= 0.5;
     }
-    if (gCombatManager->HasRangePenalty(*this, target)) x *= 0.5;
+    if (battle_->HasRangePenalty(*this, target)) x *= 0.5;
   }
   if (!ranged && TestFlags(kStackShoots) && !TestFlags(kStackFullMelee)) x *= 0.5;
   const spellTraits* blindness = GetSpellTraits(kSpellBlindness);
@@ -193,7 +193,7 @@ int combatStack::TakeDamage(int amount) {
 }
 
 void combatStack::TakeFireShieldDamage(int amount) {
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   PrepareRedraw();
   battle.MarkStack(side, index);
   for (auto& sideStacks : battle.stacks) {
@@ -218,7 +218,7 @@ void combatStack::Die(bool dissolve) {
   if (TestFlags(kStackDead)) return;
   DetachAuras();
   ReleaseBindings();
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (battle && !HasSpell(kSpellHypnotize) && (side == 0 || side == 1)) {
     // One-shot requests for the heroes' cheer and dismay poses.
     if (RandomInRange(1, 100) <= kHeroCheerChance) {

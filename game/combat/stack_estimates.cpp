@@ -64,14 +64,14 @@ double combatStack::GetFightValue(int attackBaseline, int defenceBaseline, bool 
   // nothing rather than an undefined root.
   const double product = f * (1 + d * 0.05) / GetUnitFactor();
   const double v = product > 0 ? std::sqrt(product) * creature.fightValue : 0.0;
-  if (!TestFlags(kStackSummoned | kStackWarMachine) || !gCombatManager) return v;
+  if (!TestFlags(kStackSummoned | kStackWarMachine) || !battle_) return v;
   // A war machine or a summoned stack counts by the share of its side's
   // ordinary hit points it would have to replace.
   const double g = GetTotalHitPoints(false);
   if (g <= 0) return 0.1;
   double l = 0;
   const int ownSide = std::clamp(side, 0, kCombatSides - 1);
-  for (const combatStack& other : gCombatManager->stacks[ownSide]) {
+  for (const combatStack& other : battle_->stacks[ownSide]) {
     if (&other == this || other.TestFlags(kStackWarMachine | kStackDead | kStackSummoned)) continue;
     if (other.creatureType < 0 || other.count <= 0) continue;
     l += other.GetTotalHitPoints(false);
@@ -106,7 +106,7 @@ float combatStack::GetFireShieldFraction() const {
 // computer player's estimate.
 int combatManager::EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
                                             int targetHitPoints) {
-  return ComputerPlayer().EstimateFireShieldDamage(damage, attacker, target, targetHitPoints);
+  return ComputerPlayer().EstimateFireShieldDamage(*this, damage, attacker, target, targetHitPoints);
 }
 
 void combatStack::ConsiderTarget(combatStack* target, int value, int distance) {

@@ -17,9 +17,9 @@ int cyclePosition(int direction) {
   return -1;
 }
 
-combatStack* stackOn(int hex) {
-  if (!IsValidHex(hex) || !gCombatManager) return nullptr;
-  return gCombatManager->hexes[hex].GetStack();
+combatStack* stackOn(const combatManager* battle, int hex) {
+  if (!IsValidHex(hex) || !battle) return nullptr;
+  return battle->hexes[hex].GetStack();
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ int combatStack::GetAdjacentHex(int h, int direction) const {
   if (!IsValidHex(h) || direction < 0 || direction > 7) return -1;
   if (direction == kDirectionAbove) direction = FacesRight() ? 5 : 0;
   if (direction == kDirectionBelow) direction = FacesRight() ? 3 : 2;
-  return gCombatManager ? gCombatManager->neighbours[h][direction] : ComputeNeighbourHex(h, direction);
+  return battle_ ? battle_->neighbours[h][direction] : ComputeNeighbourHex(h, direction);
 }
 
 int combatStack::GetAdjacentHexOfBody(int h, int direction) const {
@@ -72,7 +72,7 @@ int combatStack::GetDirectionToStack(int h, const combatStack* other) const {
   const int directions = TestFlags(kStackTwoHex) ? 8 : 6;
   int rear = -1;
   for (int d = 0; d < directions; ++d) {
-    if (stackOn(GetAdjacentHexOfBody(h, d)) != other) continue;
+    if (stackOn(battle_, GetAdjacentHexOfBody(h, d)) != other) continue;
     const bool front = d >= 6 || (FacesRight() ? d <= 2 : (d >= 3 && d <= 5));
     if (front) return d;
     if (rear < 0) rear = d;
@@ -101,7 +101,7 @@ uint8_t combatStack::GetBlockedDirections(int h, int kind, int filter) const {
     const int n = pass ? GetAdjacentHex(start, look) : -1;
     if (n < 0 || (filter != -1 && n != filter)) pass = false;
     if (pass) {
-      const combatStack* there = stackOn(n);
+      const combatStack* there = stackOn(battle_, n);
       switch (kind) {
         case 0: pass = there && there->side == targetSide && there->index == targetIndex; break;
         case 1: pass = there && there->side != GetControllingSide(); break;
@@ -115,29 +115,29 @@ uint8_t combatStack::GetBlockedDirections(int h, int kind, int filter) const {
 
 bool combatStack::CanOccupyHex(int h, bool allowShift, int* out) const {
   if (out) *out = h;
-  if (!IsValidHex(h) || IsEdgeColumnHex(h) || !gCombatManager) return false;
+  if (!IsValidHex(h) || IsEdgeColumnHex(h) || !battle_) return false;
   auto heldByOther = [this](int cell) {
-    const combatStack* there = stackOn(cell);
+    const combatStack* there = stackOn(battle_, cell);
     return there && there != this;
   };
-  if (gCombatManager->IsHexBlocked(h) || heldByOther(h)) return false;
+  if (battle_->IsHexBlocked(h) || heldByOther(h)) return false;
   if (!TestFlags(kStackTwoHex)) return true;
   const int f = GetAdjacentHex(h, FacesRight() ? kDirectionRight : kDirectionLeft);
   if (f < 0 || IsEdgeColumnHex(f)) return false;
-  if (!gCombatManager->IsHexBlocked(f) && !heldByOther(f)) return true;
+  if (!battle_->IsHexBlocked(f) && !heldByOther(f)) return true;
   if (!allowShift) return false;
   // The front cell is taken: the stack may stand one hex back, its front
   // cell on h.
   const int g = GetAdjacentHex(h, FacesRight() ? kDirectionLeft : kDirectionRight);
-  if (g < 0 || IsEdgeColumnHex(g) || gCombatManager->IsHexBlocked(g)) return false;
-  const combatStack* there = stackOn(g);
-  if (there && there != gCombatManager->GetActiveStack()) return false;
+  if (g < 0 || IsEdgeColumnHex(g) || battle_->IsHexBlocked(g)) return false;
+  const combatStack* there = stackOn(battle_, g);
+  if (there && there != battle_->GetActiveStack()) return false;
   if (out) *out = g;
   return true;
 }
 
 bool combatStack::IsNextToEnemy(int h) const {
-  if (!gCombatManager) return false;
-  if (gCombatManager->AreHexesAdjacent(hex, h)) return true;
-  return TestFlags(kStackTwoHex) && gCombatManager->AreHexesAdjacent(GetSecondHex(), h);
+  if (!battle_) return false;
+  if (battle_->AreHexesAdjacent(hex, h)) return true;
+  return TestFlags(kStackTwoHex) && battle_->AreHexesAdjacent(GetSecondHex(), h);
 }

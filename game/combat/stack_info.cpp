@@ -39,7 +39,7 @@ battleStackFacts StackInfoFacts(const combatStack& stack) {
     if (spell >= 0 && spell < kStackSpells) facts.spells.emplace_back(spell, stack.spellDuration[spell]);
   }
   facts.controller = stack.GetControllingHero();
-  const combatManager* battle = gCombatManager;
+  const combatManager* battle = stack.Battle();
   if (!battle || (stack.side != 0 && stack.side != 1)) return facts;
   const int side = stack.side;
   const int other = 1 - side;

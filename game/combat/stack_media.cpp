@@ -81,7 +81,7 @@ const char* StackSamplePattern(const combatStack& stack, int slot) { return samp
 void combatStack::LoadMedia() {
   if (creatureType >= 0 && creatureType < kCreatureCount) animation = gCreatureAnimations[creatureType];
   baseMoveTime = animation.time1;
-  CurrentBattleView().LoadStackMedia(*this);
+  View().LoadStackMedia(*this);
   // A hidden battle keeps no pictures, but the rules measure from the
   // picture's height (where a chain lightning jumps next): it is read from
   // the creature's sprite all the same, so hidden and shown agree.
@@ -143,17 +143,17 @@ void combatStack::WaitSound(int slot) {
 // --- Screen points ---
 
 int combatStack::GetCentreX() const {
-  const int x = gCombatManager && IsValidHex(hex) ? gCombatManager->hexes[hex].x : 0;
+  const int x = battle_ && IsValidHex(hex) ? battle_->hexes[hex].x : 0;
   if (!TestFlags(kStackTwoHex)) return x;
   return x + (FacesRight() ? kTwoHexCentreShift : -kTwoHexCentreShift);
 }
 
-int combatStack::GetBaseY() const { return gCombatManager && IsValidHex(hex) ? gCombatManager->hexes[hex].y : 0; }
+int combatStack::GetBaseY() const { return battle_ && IsValidHex(hex) ? battle_->hexes[hex].y : 0; }
 int combatStack::GetCentreY() const { return GetBaseY() - spriteBaseline / 2; }
 int combatStack::GetTopY() const { return GetBaseY() - spriteBaseline; }
 
 int combatStack::GetFrontX() const {
-  const int x = gCombatManager && IsValidHex(hex) ? gCombatManager->hexes[hex].x : 0;
+  const int x = battle_ && IsValidHex(hex) ? battle_->hexes[hex].x : 0;
   const CSpriteFrame* standing = standingFrame(sprite);
   const int edge = standing ? standing->GetLeftMargin() + standing->GetStoredWidth() - kSpriteOriginX : 0;
   return FacesRight() ? x + edge : x - edge;
@@ -177,7 +177,7 @@ float combatStack::GetSpellBalance() const {
 bool combatStack::SetHighlighted(bool on) {
   if ((highlighted != 0) == on) return false;
   highlighted = on ? 1 : 0;
-  if (gCombatManager) gCombatManager->MarkStack(side, index);
+  if (battle_) battle_->MarkStack(side, index);
   if (on) {
     if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && animGroup != kMouseOverGroup) {
       animGroup = kMouseOverGroup;
@@ -195,13 +195,13 @@ void combatStack::PrepareRedraw() {
   // background where the stack is and was, and draws again everything
   // there. The composed background itself keeps no figures, or they would
   // come back wherever a later frame restores it.
-  if (gCombatManager) gCombatManager->MarkStack(side, index);
+  if (battle_) battle_->MarkStack(side, index);
 }
 
 // --- Drawing ---
 
 void combatStack::Draw(int x, int y, bool plain) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   if (IsSide(side) && index >= 0 && index < kStacksPerSide) {
     x += battle->Drawn().stackSlide[side][index][0];
@@ -288,7 +288,7 @@ void combatStack::GetCountBoxOffset(int* boxX, int* boxY) const {
   const bool twoHex = TestFlags(kStackTwoHex);
   if (twoHex) dx += 44;
   const int front = hex + (FacesRight() ? 1 : -1) * (twoHex ? 2 : 1);
-  const combatManager* battle = gCombatManager;
+  const combatManager* battle = battle_;
   const combatStack* ahead = battle && IsValidHex(front) ? battle->hexes[front].GetStack() : nullptr;
   const bool blocked = battle && IsValidHex(front) && (battle->hexes[front].features & kHexBlocked);
   if ((ahead && !ahead->moving) || blocked) {

@@ -37,8 +37,8 @@ constexpr int kDrawStepDown = 7;
 
 bool combatStack::MoveTo(int h, bool turnBack) {
   targetSide = targetIndex = -1;
-  if (!gCombatManager || !IsValidHex(h) || !CanOccupyHex(h, false, nullptr)) return false;
-  combatManager& battle = *gCombatManager;
+  if (!battle_ || !IsValidHex(h) || !CanOccupyHex(h, false, nullptr)) return false;
+  combatManager& battle = *battle_;
   battle.Drawn().SetActiveOutline(false);
   battle.ClearHoverHighlight(true);
   bool result = false;
@@ -60,8 +60,8 @@ bool combatStack::MoveTo(int h, bool turnBack) {
 }
 
 bool combatStack::FindPath(int h, bool ignoreRange) {
-  if (!IsValidHex(h) || !gCombatManager || !gPathFinder) return false;
-  const combatManager& battle = *gCombatManager;
+  if (!IsValidHex(h) || !battle_ || !gPathFinder) return false;
+  const combatManager& battle = *battle_;
   const int side = GetControllingSide();
   bool unlimited = battle.placementPhase || ignoreRange;
   // Stacks are placed only inside their side's zone.
@@ -83,7 +83,7 @@ bool combatStack::SetMoveTarget(int h) {
 bool combatStack::Walk(int h, bool turnBack) {
   targetSide = targetIndex = -1;
   if (!FindPath(h, false)) return false;
-  combatManager& battle = *gCombatManager;
+  combatManager& battle = *battle_;
   // The route is kept destination first; the stop marks belong to this
   // search, so both are copied before anything else asks the path finder.
   std::vector<int> directions;
@@ -152,8 +152,8 @@ bool combatStack::Walk(int h, bool turnBack) {
 }
 
 void combatStack::WalkStep(int direction, bool last, bool first) {
-  if (!gCombatManager) return;
-  combatManager& battle = *gCombatManager;
+  if (!battle_) return;
+  combatManager& battle = *battle_;
   if (first) PrepareRedraw();
   const bool behind = direction >= 0 && direction <= 5 && (FacesRight() ? direction >= 3 : direction <= 2);
   if (behind) TurnAround(first);
@@ -173,14 +173,14 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
 }
 
 void combatStack::EndWalk() {
-  battleView& view = CurrentBattleView();
+  battleView& view = View();
   view.PlayStackAnimation(*this, kGroupMoveEnd, -1, 0);
   view.PlayStackAnimation(*this, kGroupStanding, 1, 0);
 }
 
 bool combatStack::CanFlyTo(int h, bool ignoreTarget) const {
-  if (!IsValidHex(h) || !gCombatManager) return false;
-  combatManager& battle = *gCombatManager;
+  if (!IsValidHex(h) || !battle_) return false;
+  combatManager& battle = *battle_;
   if (!ignoreTarget && HasTargetStack()) {
     const combatStack* target = battle.GetStack(targetSide, targetIndex);
     if (!target) return false;
@@ -232,8 +232,8 @@ flightPlan planFlight(const combatStack& stack, int h) {
 // through the air to show. The stack always leaves its old cells before
 // it is put on the new ones, also in a hidden battle.
 void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
-  if (!IsValidHex(h) || !gCombatManager) return;
-  combatManager& battle = *gCombatManager;
+  if (!IsValidHex(h) || !stack.Battle()) return;
+  combatManager& battle = *stack.Battle();
   const int startFacing = stack.facing;
   stack.DetachAuras();
   stack.ReleaseBindings();
@@ -268,9 +268,9 @@ void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, tr
 void combatStack::AnimateTakeOff(int destination, bool teleport) {
   moving = teleport ? 0 : 1;
   PlayAnimation(kGroupMoveStart, -1, 0);
-  if (teleport || !gCombatManager) return;
-  const combatHex& a = gCombatManager->hexes[hex];
-  const combatHex& b = IsValidHex(destination) ? gCombatManager->hexes[destination] : a;
+  if (teleport || !battle_) return;
+  const combatHex& a = battle_->hexes[hex];
+  const combatHex& b = IsValidHex(destination) ? battle_->hexes[destination] : a;
   const double distance = std::hypot(double(b.x - a.x), double(b.y - a.y));
   const int step = animation.time3 > 0 ? animation.time3 : 1;
   const int segments = static_cast<int>((distance + step / 2) / step);
@@ -285,7 +285,7 @@ void combatStack::AnimateLanding() {
 
 void combatStack::TurnAround(bool animate) {
   const bool twoHex = TestFlags(kStackTwoHex);
-  battleView& view = CurrentBattleView();
+  battleView& view = View();
   // The stack keeps its two cells: only its reference cell moves to the
   // other one.
   if (FacesRight()) {
@@ -315,10 +315,10 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
   int deadline = GetTickCount();
   for (int k = 0; k < frames && first + k < total; ++k) {
     animFrame = first + k;
-    if (gCombatManager) {
-      gCombatManager->ClearRedrawMarks();
-      gCombatManager->MarkStack(side, index);
-      gCombatManager->DrawBattlefield(true, true, false, 0, true, false);
+    if (battle_) {
+      battle_->ClearRedrawMarks();
+      battle_->MarkStack(side, index);
+      battle_->DrawBattlefield(true, true, false, 0, true, false);
     }
     deadline += frameTime;
     WaitUntilTick(deadline);
@@ -326,8 +326,8 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
 }
 
 bool combatStack::CheckHexEffects(bool moving) {
-  if (!gCombatManager) return false;
-  combatManager& battle = *gCombatManager;
+  if (!battle_) return false;
+  combatManager& battle = *battle_;
   bool fired = false;
   const int cells[2] = {hex, GetSecondHex()};
   const int cellCount = TestFlags(kStackTwoHex) ? 2 : 1;

@@ -11,7 +11,7 @@ bool combatStack::CanShoot(const combatStack* target) const {
 }
 
 bool combatStack::IsShootingBlocked(const combatStack* target) const {
-  if (!gCombatManager) return false;
-  if (gCombatManager->HasAdjacentEnemy(*this, hex, target)) return true;
-  return TestFlags(kStackTwoHex) && gCombatManager->HasAdjacentEnemy(*this, GetSecondHex(), target);
+  if (!battle_) return false;
+  if (battle_->HasAdjacentEnemy(*this, hex, target)) return true;
+  return TestFlags(kStackTwoHex) && battle_->HasAdjacentEnemy(*this, GetSecondHex(), target);
 }

@@ -58,7 +58,7 @@ int wallAttackRow(const combatStack& stack) {
 int WallShotImpactFrame(int frames) { return std::min(kImpactFrame, frames - 1); }
 
 void combatStack::AttackWalls(int h) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   int target = battle->GetSiegeTargetAtHex(h);
   // An order at something that is no part of the works does nothing.
@@ -70,7 +70,7 @@ void combatStack::AttackWalls(int h) {
   for (int shot = 0; shot < shots; ++shot) {
     ShootAtWall(target, row);
     if (shot + 1 < shots && !battle->IsSiegeTargetStanding(target)) {
-      target = PickNearbyWallTarget(target, kAllTargets, static_cast<int>(std::size(kAllTargets)));
+      target = PickNearbyWallTarget(battle, target, kAllTargets, static_cast<int>(std::size(kAllTargets)));
       if (!battle->IsSiegeTargetStanding(target)) break;
     }
   }
@@ -87,13 +87,13 @@ void combatStack::ShootAtWall(int target, int row) {
   if (target == kGateTarget) chance = cells[kGateChance];
   if (target == kKeepTarget) chance = cells[kKeepChance];
   if (chance < RandomBetween(1, 100)) {
-    target = PickNearbyWallTarget(target, kMissTargets, static_cast<int>(std::size(kMissTargets)));
+    target = PickNearbyWallTarget(battle_, target, kMissTargets, static_cast<int>(std::size(kMissTargets)));
   }
   AnimateWallShot(target, damage);
 }
 
 void combatStack::AnimateWallShot(int target, int damage) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || target < 0 || target >= kSiegeTargets) return;
   battleView& view = battle->View();
   // The damage is dealt at the explosion's impact, however many frames it
@@ -108,7 +108,7 @@ void combatStack::AnimateWallShot(int target, int damage) {
 
 void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
   shown = wallShotShown{};
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle || !IsValidHex(hex) || target < 0 || target >= kSiegeTargets) return;
   const siegeTarget& aimed = gSiegeTargets[target];
   const combatHex& cell = battle->hexes[hex];
@@ -150,7 +150,7 @@ void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
 }
 
 void combatStack::FinishWallShot(wallShotShown& shown) {
-  combatManager* battle = gCombatManager;
+  combatManager* battle = battle_;
   if (!battle) return;
   const int frames = shown.explosion && shown.explosion->GetFrame(0, 0) ? shown.explosion->FrameCount(0) : 0;
   for (; shown.nextFrame < frames; ++shown.nextFrame) {

@@ -146,10 +146,11 @@ class computerPlayer {
     (void)battle, (void)side, (void)attack, (void)damage;
     return std::nullopt;
   }
-  // The damage the target's fire shield answers to the damage.
-  virtual int EstimateFireShieldDamage(int damage, const combatStack& attacker, const combatStack& target,
-                                       int targetHitPoints) {
-    (void)damage, (void)attacker, (void)target, (void)targetHitPoints;
+  // The damage the target's fire shield answers to the damage in the
+  // battle.
+  virtual int EstimateFireShieldDamage(combatManager& battle, int damage, const combatStack& attacker,
+                                       const combatStack& target, int targetHitPoints) {
+    (void)battle, (void)damage, (void)attacker, (void)target, (void)targetHitPoints;
     return 0;
   }
   // Fights the two armies out, leaving the survivors in them; false leaves

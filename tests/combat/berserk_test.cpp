@@ -230,17 +230,17 @@ TEST_F(BerserkTest, WhatASideHasLeft) {
     archer.creature.shots = 8;
     archer.creature.flags &= ~kStackDead;
     c.change(melee, archer);
-    EXPECT_EQ(SideHasActiveMeleeStack(0), c.meleeLeft);
-    EXPECT_EQ(SideHasActiveShooter(0), c.shooterLeft);
+    EXPECT_EQ(SideHasActiveMeleeStack(battle(), 0), c.meleeLeft);
+    EXPECT_EQ(SideHasActiveShooter(battle(), 0), c.shooterLeft);
   }
   // Side 1 has only its first-aid tent.
-  EXPECT_FALSE(SideHasActiveMeleeStack(1));
-  EXPECT_FALSE(SideHasActiveShooter(1));
-  EXPECT_FALSE(SideHasActiveMeleeStack(2));
-  EXPECT_FALSE(SideHasSlayerTarget(0));
+  EXPECT_FALSE(SideHasActiveMeleeStack(battle(), 1));
+  EXPECT_FALSE(SideHasActiveShooter(battle(), 1));
+  EXPECT_FALSE(SideHasActiveMeleeStack(battle(), 2));
+  EXPECT_FALSE(SideHasSlayerTarget(battle(), 0));
   archer.creature.flags |= kStackSlayerClass1 | kStackDead;
-  EXPECT_TRUE(SideHasSlayerTarget(0));
-  EXPECT_FALSE(SideHasSlayerTarget(1));
+  EXPECT_TRUE(SideHasSlayerTarget(battle(), 0));
+  EXPECT_FALSE(SideHasSlayerTarget(battle(), 1));
 }
 
 // A walker's approach is the computer player's when it gives one; the

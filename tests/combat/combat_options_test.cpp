@@ -88,7 +88,7 @@ TEST_F(CombatOptions, EachControlChangesItsField) {
     SCOPED_TRACE(c.item);
     ResetPreferences();
     gPreferences.*c.field = c.before;
-    TCombatOptionsWindow window;
+    TCombatOptionsWindow window(nullptr);
     click(window, c.item);
     runToReturn(window, [&] {
       if (c.item >= 202 && c.item <= 221) {
@@ -126,7 +126,7 @@ TEST_F(CombatOptions, TheInformationBoxesAreAPairThatCanBothBeOff) {
   for (const pairCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.level << " then " << c.item);
     gPreferences.combatInfoLevel = c.level;
-    TCombatOptionsWindow window;
+    TCombatOptionsWindow window(nullptr);
     EXPECT_EQ(frameOf(window, 233), c.level == 1);
     EXPECT_EQ(frameOf(window, 234), c.level == 2);
     click(window, c.item);
@@ -145,7 +145,7 @@ TEST_F(CombatOptions, DefaultsLeaveTheVolumes) {
   gPreferences.combatInfoLevel = 2;
   gPreferences.combatSpeed = 2;
   gPreferences.autoCombatSpells = gPreferences.animatedSpellBook = 0;
-  TCombatOptionsWindow window;
+  TCombatOptionsWindow window(nullptr);
   click(window, kCombatOptionsDefaults);
   runToReturn(window, [&] {
     EXPECT_EQ(frameOf(window, 235), 0);
@@ -165,7 +165,7 @@ TEST_F(CombatOptions, DefaultsLeaveTheVolumes) {
 TEST_F(CombatOptions, EscapeAndEnterCloseLikeReturnAndOnlyAChangeIsWritten) {
   for (int key : {kKeyEscape, kKeyReturn}) {
     SCOPED_TRACE(key);
-    TCombatOptionsWindow window;
+    TCombatOptionsWindow window(nullptr);
     screen.Key(key);
     screen.KeyUp(key);
     window.Run();
@@ -174,7 +174,7 @@ TEST_F(CombatOptions, EscapeAndEnterCloseLikeReturnAndOnlyAChangeIsWritten) {
     EXPECT_FALSE(window.changed);
     EXPECT_FALSE(fs::exists(prefsFile()));
   }
-  TCombatOptionsWindow window;
+  TCombatOptionsWindow window(nullptr);
   click(window, kCombatOptionsHexGrid);
   screen.Key(kKeyEscape);
   screen.KeyUp(kKeyEscape);
@@ -193,7 +193,7 @@ TEST_F(CombatOptions, HelpRowsOfTheControls) {
     int row;
   } cases[] = {{30722, 330}, {201, 331}, {202, 332}, {221, 351}, {225, 355}, {238, 368}, {200, -1}, {239, -1}};
   for (const auto& c : cases) EXPECT_EQ(TCombatOptionsWindow::HelpRow(c.item), c.row) << c.item;
-  TCombatOptionsWindow window;
+  TCombatOptionsWindow window(nullptr);
   widget* grid = window.FindWidget(kCombatOptionsHexGrid);
   const int x = window.x + grid->x + 4;
   const int y = window.y + grid->y + 4;
@@ -213,7 +213,7 @@ TEST_F(CombatOptions, TheWindow) {
   gPreferences.musicVolume = 6;
   gPreferences.effectsVolume = 3;
   gPreferences.combatSpeed = 1;
-  TCombatOptionsWindow window;
+  TCombatOptionsWindow window(nullptr);
   std::string golden;
   screen.MoveTo(2, 2);
   screen.Then([&] { golden = screen.CompareWithGolden("combat_options.png"); });

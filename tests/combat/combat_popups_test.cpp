@@ -38,7 +38,7 @@ class CombatPopups : public ::testing::Test {
     LoadCreatureTraits();
     battle().BuildNeighbourTable();
     battle().windowReady = 1;
-    window = std::make_unique<TCombatWindow>(false);
+    window = std::make_unique<TCombatWindow>(battle(), false);
     gWindowManager->AddWindow(window.get(), -1, false);
     battle().combatWindow = window.get();
     leader.owner = 2;

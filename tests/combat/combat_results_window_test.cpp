@@ -68,7 +68,7 @@ TEST_F(CombatResultsWindowTest, WonWithAHero) {
   lost(1, 0, 30, 0, 12);
   lost(1, 1, 31, 0, 7);
   lost(1, 2, 44, 0, 2);
-  TCombatResultsWindow window(&winner, nullptr, 0, 0, false, 600);
+  TCombatResultsWindow window(bare.manager(), &winner, nullptr, 0, 0, false, 600);
   EXPECT_EQ(gCombatResultsWindow, &window);
   EXPECT_EQ(window.CasualtyIcons(0), 2);
   EXPECT_EQ(window.CasualtyIcons(1), 3);
@@ -88,7 +88,7 @@ TEST_F(CombatResultsWindowTest, LostWithoutAHero) {
   lost(1, 1, 32, 0, 5);
   gLastBattleRetreat = 0;
   {
-    TCombatResultsWindow window(&winner, nullptr, 1, 0, true, 0);
+    TCombatResultsWindow window(bare.manager(), &winner, nullptr, 1, 0, true, 0);
     EXPECT_EQ(window.CasualtyIcons(0), 0);
     EXPECT_EQ(window.OutcomeText(), "Your forces have been defeated.");
     EXPECT_EQ(window.VideoId(), 1) << "a siege lost";
@@ -121,7 +121,7 @@ TEST_F(CombatResultsWindowTest, LostWithoutAHero) {
     SCOPED_TRACE(c.text);
     gLastBattleRetreat = c.retreat;
     gLastBattleSurrender = c.surrender;
-    TCombatResultsWindow window(&winner, nullptr, c.viewer, 0, c.siege, 7);
+    TCombatResultsWindow window(bare.manager(), &winner, nullptr, c.viewer, 0, c.siege, 7);
     EXPECT_EQ(window.OutcomeText(), c.text);
     EXPECT_EQ(window.VideoId(), c.video);
     EXPECT_STREQ(window.MusicName(), c.music);
@@ -131,17 +131,17 @@ TEST_F(CombatResultsWindowTest, LostWithoutAHero) {
   std::strcpy(defender.name, "Bron");
   gLastBattleRetreat = 0;
   gLastBattleSurrender = 0;
-  TCombatResultsWindow lostTown(&winner, &defender, 1, 0, true, 0);
+  TCombatResultsWindow lostTown(bare.manager(), &winner, &defender, 1, 0, true, 0);
   EXPECT_EQ(lostTown.OutcomeText(), "Bron has been defeated.");
   EXPECT_STREQ(lostTown.MusicName(), "losecastle");
-  TCombatResultsWindow heldTown(&winner, &defender, 1, 1, true, 9);
+  TCombatResultsWindow heldTown(bare.manager(), &winner, &defender, 1, 1, true, 9);
   EXPECT_EQ(heldTown.VideoId(), 4);
   EXPECT_STREQ(heldTown.MusicName(), "defend castle");
 }
 
 TEST_F(CombatResultsWindowTest, AtMostSevenIconsASide) {
   for (int i = 0; i < 9; ++i) lost(1, i, 10 + 2 * i, 0, 3);
-  TCombatResultsWindow window(&winner, nullptr, 0, 0, false, 0);
+  TCombatResultsWindow window(bare.manager(), &winner, nullptr, 0, 0, false, 0);
   EXPECT_EQ(window.CasualtyIcons(1), 7);
 }
 

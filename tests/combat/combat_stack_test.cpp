@@ -71,7 +71,7 @@ TEST_F(CombatStackTest, TheSpecialtyBonusIsWorkedInIntegersAsTheWindowShowsIt) {
   hero h;
   h.id = kTestHero;
   h.level = 12;
-  combatStack stack;
+  combatStack stack(battle.get());
   stack.Setup(kPlain, 10, &h, 0, 0, 40);
   EXPECT_EQ(stack.creature.attack, 20 + 3);
   EXPECT_EQ(stack.creature.defence, 10 + 2);
@@ -86,7 +86,7 @@ TEST_F(CombatStackTest, HeroSkillsAreHeldTo99) {
     hero h;
     h.primarySkills[0] = static_cast<int8_t>(c.attackSkill);
     h.primarySkills[1] = static_cast<int8_t>(c.attackSkill);
-    combatStack stack;
+    combatStack stack(battle.get());
     stack.Setup(kPlain, 10, &h, 0, 0, 40);
     EXPECT_EQ(stack.creature.attack, c.expectedAttack) << c.attackSkill;
     EXPECT_EQ(stack.creature.defence, c.expectedAttack - 2) << c.attackSkill;
@@ -101,7 +101,7 @@ TEST_F(CombatStackTest, CreatureSpecialtyGrowsWithTheHerosLevel) {
   h.id = kTestHero;
   h.level = 9;  // 9 / (3 + 1) = 2: 10 % of the base values, rounded up
   for (int creature : {kPlain, kPlainUp}) {
-    combatStack stack;
+    combatStack stack(battle.get());
     stack.Setup(creature, 10, &h, 0, 0, 40);
     EXPECT_EQ(stack.creature.attack, 12 + 2) << creature;   // 1.2 -> 2
     EXPECT_EQ(stack.creature.defence, 10 + 1) << creature;  // exactly 1.0
@@ -109,11 +109,11 @@ TEST_F(CombatStackTest, CreatureSpecialtyGrowsWithTheHerosLevel) {
     EXPECT_EQ(stack.initialSpeed, 6);
   }
   // Another creature gets nothing; a low level gets nothing but the speed.
-  combatStack other;
+  combatStack other(battle.get());
   other.Setup(kShooter, 10, &h, 0, 0, 40);
   EXPECT_EQ(other.creature.attack, 12);
   h.level = 3;
-  combatStack low;
+  combatStack low(battle.get());
   low.Setup(kPlain, 10, &h, 0, 0, 40);
   EXPECT_EQ(low.creature.attack, 12);
   EXPECT_EQ(low.creature.speed, 6);
@@ -121,7 +121,7 @@ TEST_F(CombatStackTest, CreatureSpecialtyGrowsWithTheHerosLevel) {
   gHeroSpecialties[kTestHero].subject = kCreatureBallista;
   gCreatureTraits[kCreatureBallista].flags |= kStackWarMachine;
   h.level = 9;
-  combatStack ballista;
+  combatStack ballista(battle.get());
   ballista.Setup(kCreatureBallista, 1, &h, 0, 0, 51);
   EXPECT_EQ(ballista.creature.attack, 14);
   EXPECT_EQ(ballista.creature.speed, 5);
@@ -132,20 +132,20 @@ TEST_F(CombatStackTest, NativeTerrain) {
   gCreatureTraits[kCreatureBallista].faction = 0;
   gCreatureTraits[kCreatureBallista].flags |= kStackWarMachine;
   battle->terrain = 2;  // faction 0's
-  combatStack stack;
+  combatStack stack(battle.get());
   stack.Setup(kPlain, 10, nullptr, 0, 0, 40);
   EXPECT_TRUE(stack.onNativeTerrain);
   EXPECT_EQ(stack.creature.attack, 13);
   EXPECT_EQ(stack.creature.defence, 11);
   EXPECT_EQ(stack.creature.speed, 6);
-  combatStack machine;
+  combatStack machine(battle.get());
   machine.Setup(kCreatureBallista, 1, nullptr, 0, 0, 51);
   EXPECT_EQ(machine.creature.attack, 13);
   EXPECT_EQ(machine.creature.defence, 11);
   EXPECT_EQ(machine.creature.speed, 5);
   // Cursed ground takes the home advantage away.
   battle->cursedGround = 1;
-  combatStack cursed;
+  combatStack cursed(battle.get());
   cursed.Setup(kPlain, 10, nullptr, 0, 0, 40);
   EXPECT_FALSE(cursed.onNativeTerrain);
   EXPECT_EQ(cursed.creature.attack, 12);
@@ -161,10 +161,10 @@ TEST_F(CombatStackTest, DefenceAgainstTheWeakeningCreatures) {
   };
   for (const Case& c : {Case{10, kDefenceBreakerA, 5}, Case{10, kDefenceBreakerB, 1}, Case{5, kDefenceBreakerA, 2},
                         Case{5, kPlain, 5}, Case{0, kDefenceBreakerB, 0}}) {
-    combatStack defender;
+    combatStack defender(battle.get());
     defender.Setup(kPlain, 10, nullptr, 1, 0, 45);
     defender.creature.defence = c.defence;
-    combatStack attacker;
+    combatStack attacker(battle.get());
     attacker.Setup(c.attacker, 10, nullptr, 0, 0, 44);
     EXPECT_EQ(defender.GetDefense(&attacker, false), c.expected) << c.defence << " against " << c.attacker;
   }
@@ -184,12 +184,12 @@ TEST_F(CombatStackTest, RetaliationsSpeedAndHitPoints) {
     int retaliations;
   };
   for (const Case& c : {Case{kPlain, 1}, Case{4, 2}, Case{5, 5000}, Case{kCreatureBallista, 0}}) {
-    combatStack stack;
+    combatStack stack(battle.get());
     stack.Setup(c.creature, 3, nullptr, 0, 0, 40);
     stack.ResetRetaliations();
     EXPECT_EQ(stack.retaliationsLeft, c.retaliations) << c.creature;
   }
-  combatStack stack;
+  combatStack stack(battle.get());
   stack.Setup(kPlain, 3, nullptr, 0, 0, 40);
   stack.ApplySpell(kSpellCounterstrike, 2, 1, nullptr);
   stack.counterstrikeBonus = 2;
@@ -201,7 +201,7 @@ TEST_F(CombatStackTest, RetaliationsSpeedAndHitPoints) {
   EXPECT_EQ(stack.GetSpeed(), 1);
   stack.slowFactor = 0.5f;
   EXPECT_EQ(stack.GetSpeed(), 2);
-  combatStack machine;
+  combatStack machine(battle.get());
   machine.Setup(kCreatureBallista, 1, nullptr, 0, 0, 51);
   machine.ApplySpell(kSpellSlow, 2, 1, nullptr);
   EXPECT_EQ(machine.GetSpeed(), 0);
@@ -271,7 +271,7 @@ TEST_F(CombatStackTest, LuckAndMorale) {
   hero h;
   hero enemy;
   armyGroup army;
-  combatStack stack;
+  combatStack stack(battle.get());
   stack.Setup(kPlain, 10, &h, 0, 0, 40);
   stack.ApplySpell(kSpellFortune, 2, 1, nullptr);
   stack.fortuneBonus = 2;
@@ -294,7 +294,7 @@ TEST_F(CombatStackTest, LuckAndMorale) {
   stack.creature.flags |= kStackNoMorale;
   stack.SetupMorale(&h, &army, nullptr, &enemy, nullptr, false);
   EXPECT_EQ(stack.morale, 0);
-  combatStack cheerful;
+  combatStack cheerful(battle.get());
   cheerful.Setup(kHighMorale, 10, nullptr, 0, 0, 40);
   cheerful.SetupMorale(nullptr, nullptr, nullptr, nullptr, nullptr, false);
   EXPECT_EQ(cheerful.morale, 1);
@@ -405,7 +405,7 @@ TEST_F(CombatStackTest, AttackWithSpells) {
 
 TEST_F(CombatStackTest, MediaAndHeroFigures) {
   gCreatureAnimations[kPlain].time1 = 350;
-  combatStack stack;
+  combatStack stack(battle.get());
   stack.Setup(kPlain, 10, nullptr, 0, 0, 40);
   stack.LoadMedia();
   EXPECT_EQ(stack.baseMoveTime, 350);

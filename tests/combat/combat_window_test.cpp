@@ -37,7 +37,7 @@ class CombatWindowTest : public ::testing::Test {
     gPreferences.quickCombat = 0;
     for (const TextTableInfo& table : kTextTableFiles) table.load();
     battle().windowReady = 1;
-    window = std::make_unique<TCombatWindow>(false);
+    window = std::make_unique<TCombatWindow>(battle(), false);
     gWindowManager->AddWindow(window.get(), -1, false);
     battle().combatWindow = window.get();
   }
@@ -159,10 +159,10 @@ TEST_F(CombatWindowTest, ChatCommandsOfSinglePlayerBattles) {
   gMultiplayerMode = kMultiplayerSingle;
 
   std::string typed = "not a command";
-  CheckChatCommand(typed);
+  CheckChatCommand(battle(), typed);
   EXPECT_EQ(typed, "not a command");
   typed = "smitethefoes";
-  CheckChatCommand(typed);
+  CheckChatCommand(battle(), typed);
   EXPECT_EQ(typed, GeneralTextOrEmpty(261));
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(battle().stacks[1][i].IsInBattle()) << i;
   EXPECT_TRUE(battle().stacks[0][0].IsInBattle());
@@ -172,10 +172,10 @@ TEST_F(CombatWindowTest, ChatCommandsOfSinglePlayerBattles) {
   hero leader;
   battle().heroes[0] = &leader;
   typed = "tomeofallmagic";
-  CheckChatCommand(typed);
+  CheckChatCommand(battle(), typed);
   EXPECT_EQ(leader.spellPoints, 999);
   typed = "yieldthefield";
-  CheckChatCommand(typed);
+  CheckChatCommand(battle(), typed);
   EXPECT_FALSE(battle().stacks[0][0].IsInBattle());
   EXPECT_EQ(gGame->chatCommandUsed, 1);
   gGame = nullptr;
@@ -248,7 +248,7 @@ TEST_F(CombatWindowTest, PanelAtATurnsStart) {
 TEST_F(CombatWindowTest, PlacementBarGivesWayToTheControlBar) {
   battle().combatWindow = nullptr;
   gWindowManager->RemoveWindow(window.get());
-  window = std::make_unique<TCombatWindow>(true);
+  window = std::make_unique<TCombatWindow>(battle(), true);
   gWindowManager->AddWindow(window.get(), -1, false);
   battle().combatWindow = window.get();
   EXPECT_NE(window->FindWidget(kCombatItemPlacementDone), nullptr);

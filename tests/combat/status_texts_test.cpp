@@ -66,7 +66,7 @@ class StatusTextTest : public ::testing::Test {
     battle().activeSide = 0;
     battle().activeStackIndex = 0;
     battle().windowReady = 1;
-    window = std::make_unique<TCombatWindow>(false);
+    window = std::make_unique<TCombatWindow>(battle(), false);
     gWindowManager->AddWindow(window.get(), -1, false);
     battle().combatWindow = window.get();
   }

@@ -9,6 +9,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/adventure_map_window.h"
 #include "game/adventure/map_battle.h"
+#include "game/combat/combat_manager.h"
 #include "game/combat/combat_window.h"
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
@@ -217,7 +218,8 @@ TEST_F(AdventureLists, NothingOfTheMapIsDrawnOverABattle) {
   caster.spellPoints = 10;
   const int gold = g().players[0].resources[kResourceGold];
   {
-    TCombatWindow battleWindow(false);
+    combatManager battle;
+    TCombatWindow battleWindow(battle, false);
     screen.FillBack(0x1234);
     const uint64_t before = screen.Checksum();
     caster.SpendSpellPoints(3);

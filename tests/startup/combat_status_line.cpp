@@ -27,7 +27,7 @@ std::vector<statusArea> drawnStatusLines(const std::vector<std::string>& lines) 
   battle.windowReady = 1;
   std::vector<statusArea> areas;
   {
-    TCombatWindow window(false);
+    TCombatWindow window(battle, false);
     gWindowManager->AddWindow(&window, -1, false);
     battle.combatWindow = &window;
     const bitmapBackedTextWidget* status = window.panel->statusWidget;

@@ -43,7 +43,7 @@ abilityChoice chooseRaising(combatManager& battle, combatStack& stack, int64_t b
                             const combatAIContext& context) {
   const int side = context.side;
   // Demons are valued as one demon made for the side's hero.
-  combatStack trial;
+  combatStack trial(&battle);
   const bool demons = stack.creatureType == kCreatureDemonRaiser;
   if (demons) trial.Setup(kCreatureRaisedDemon, 1, battle.heroes[side], side, stack.index, stack.hex);
   const bool doubled = context.enemyFighting < context.ownFighting && context.rounds <= 1;

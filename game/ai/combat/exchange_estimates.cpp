@@ -76,8 +76,8 @@ bool AIIsOutOfAction(const combatStack& stack) {
 int AIHitPoints(const combatStack& stack, bool livingOnly) { return stack.GetTotalHitPoints(livingOnly); }
 
 void AIMarkReach(combatStack& stack, int range) {
-  if (!gPathFinder || !gCombatManager) return;
-  combatManager& battle = *gCombatManager;
+  if (!gPathFinder || !stack.Battle()) return;
+  combatManager& battle = *stack.Battle();
   gPathFinder->MarkCombatReachable(stack, stack.GetControllingSide(), range, false, -1);
   const int speed = stack.GetSpeed();
   if (range <= speed || speed <= 0 || stack.CannotMove()) return;

@@ -12,6 +12,7 @@ constexpr int kWholeBattle = 255;
 int LastsTheBattle(const combatStack&, int) { return kWholeBattle; }
 
 int FrenzyDuration(const combatStack& stack, int) {
-  const bool active = gCombatManager && gCombatManager->GetActiveStack() == &stack;
+  combatManager* battle = stack.Battle();
+  const bool active = battle && battle->GetActiveStack() == &stack;
   return active ? 1 : 2;
 }

@@ -103,7 +103,7 @@ int combatManager::FindSummoningHex(int creature, int side) {
   const creatureTraits* traits = GetCreatureTraits(creature);
   if (!traits || (side != 0 && side != 1)) return -1;
   // A stack off the field, asked where it may stand.
-  combatStack scratch;
+  combatStack scratch(this);
   scratch.creature = *traits;
   scratch.creatureType = creature;
   scratch.side = side;
@@ -128,7 +128,7 @@ void combatManager::SummonElementals(int spell, int creature, int power, int lev
   // choose its kind of elemental.
   if (hex < 0) return;
   summonedElemental[side] = creature;
-  combatStack probe;
+  combatStack probe(this);
   probe.creature = *GetCreatureTraits(creature);
   probe.side = side;
   probe.facing = 1 - side;
