@@ -36,7 +36,6 @@
 combatManager* gCombatManager = nullptr;
 uint8_t gLastBattleRetreat = 0;
 uint8_t gLastBattleSurrender = 0;
-int gSpriteMemoryBudget = 8000;
 
 namespace {
 
@@ -580,11 +579,6 @@ combatStack* combatManager::GetActiveStack() { return GetStack(activeSide, activ
 
 void combatManager::MarkStack(int side, int index) {
   if (IsSide(side) && index >= 0 && index < kCreatureStacksPerSide) Drawn().stackMarks[side][index] = 1;
-}
-
-bool combatManager::IsStackMarked(const combatStack& stack) const {
-  if (!IsSide(stack.side) || stack.index < 0 || stack.index >= kCreatureStacksPerSide) return false;
-  return Drawn().stackMarks[stack.side][stack.index] != 0;
 }
 
 void combatManager::ClearHitMarkers() {

@@ -82,8 +82,6 @@ inline constexpr int kHoverSlots = 19;
 // A retreat or a surrender ended the last battle.
 extern uint8_t gLastBattleRetreat;
 extern uint8_t gLastBattleSurrender;
-// The sprite memory a battle may keep loaded, in kilobytes.
-extern int gSpriteMemoryBudget;
 
 // The player (colour 0-7) who plays each side of a network battle; the
 // adventure map fills it before the battle.
@@ -669,7 +667,6 @@ class combatManager final : public baseManager, public reachField {
   combatStack* GetStack(int side, int index);
   bool IsWaitingPass() const { return waitingPass != 0; }
   void MarkStack(int side, int index);
-  bool IsStackMarked(const combatStack& stack) const;
   void ClearHitMarkers();
   void ClearHoverHighlight(bool redraw);
 

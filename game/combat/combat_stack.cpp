@@ -51,7 +51,6 @@ void combatStack::Reset() {
   activeSpellCount = 0;
   std::fill(std::begin(spellDuration), std::end(spellDuration), 0);
   activeSpells.clear();
-  createdTick = GetTickCount();
   pendingAbilitySpell = -1;
   cloneOf = -1;
   clone = -1;

@@ -398,7 +398,6 @@ class combatStack final : public reachStack {
   uint8_t inArea = 0;
   int32_t side = 0;
   int32_t index = 0;
-  int32_t createdTick = 0;
   creatureAnimation animation;
   CSprite* sprite = nullptr;
   CSprite* missileSprite = nullptr;
