@@ -98,7 +98,7 @@ void EraseMapObject(advManager& manager, mapCell* cell, mapPoint position, bool 
     for (int dx = 0; dx < width; ++dx) {
       mapCell* covered = map.CellAt(object.x - dx, object.y - dy, object.level);
       if (!covered) continue;
-      std::vector<cellObjectRef>& refs = covered->objectRefs;
+      cellObjectList& refs = covered->objectRefs;
       auto first = std::find_if(refs.begin(), refs.end(),
                                 [index](const cellObjectRef& ref) { return ref.objectIndex == index; });
       if (first != refs.end()) refs.erase(first);

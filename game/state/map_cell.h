@@ -7,9 +7,14 @@
 
 #include "game/state/object_kinds.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <new>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 // Kinds whose objects show an owner: dwellings, garrisons, mines, towns and
 // shipyards.
@@ -79,6 +84,142 @@ struct cellObjectRef {
 // (its guarded message) in the map's lists.
 inline constexpr uint32_t kHasDefinition = 0x80000000u;
 
+// The references of one cell, in order. A cell holds room for two inside
+// itself, which is all that the kit's maps ever need, so that reading a
+// map makes no allocation for them; a longer list moves to the heap and
+// keeps that room (as a vector does) when it shrinks. It offers the part
+// of a vector's interface the map uses.
+class cellObjectList {
+ public:
+  using value_type = cellObjectRef;
+  using iterator = cellObjectRef*;
+  using const_iterator = const cellObjectRef*;
+  using reverse_iterator = std::reverse_iterator<iterator>;
+  using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+
+  cellObjectList() noexcept : inline_{} {}
+  cellObjectList(std::initializer_list<cellObjectRef> references) : cellObjectList() {
+    assign(references.begin(), references.end());
+  }
+  cellObjectList(const cellObjectList& other) : cellObjectList() { assign(other.begin(), other.end()); }
+  cellObjectList(cellObjectList&& other) noexcept : cellObjectList() { takeFrom(other); }
+  ~cellObjectList() {
+    if (onHeap()) delete[] heap_;
+  }
+  cellObjectList& operator=(const cellObjectList& other) {
+    if (this != &other) assign(other.begin(), other.end());
+    return *this;
+  }
+  cellObjectList& operator=(cellObjectList&& other) noexcept {
+    if (this != &other) {
+      release();
+      takeFrom(other);
+    }
+    return *this;
+  }
+  cellObjectList& operator=(std::initializer_list<cellObjectRef> references) {
+    assign(references.begin(), references.end());
+    return *this;
+  }
+
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  cellObjectRef* data() { return onHeap() ? heap_ : inline_; }
+  const cellObjectRef* data() const { return onHeap() ? heap_ : inline_; }
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+  reverse_iterator rbegin() { return reverse_iterator(end()); }
+  reverse_iterator rend() { return reverse_iterator(begin()); }
+  const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+  const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+  cellObjectRef& operator[](size_t i) { return data()[i]; }
+  const cellObjectRef& operator[](size_t i) const { return data()[i]; }
+  cellObjectRef& front() { return data()[0]; }
+  const cellObjectRef& front() const { return data()[0]; }
+  cellObjectRef& back() { return data()[size_ - 1]; }
+  const cellObjectRef& back() const { return data()[size_ - 1]; }
+
+  void clear() { size_ = 0; }
+  // New references are zero.
+  void resize(size_t count) {
+    reserve(count);
+    cellObjectRef* at = data();
+    for (size_t i = size_; i < count; ++i) at[i] = cellObjectRef{};
+    size_ = static_cast<uint32_t>(count);
+  }
+  void push_back(const cellObjectRef& reference) { insert(end(), reference); }
+  void pop_back() { --size_; }
+  // The reference may be one of the list's own.
+  iterator insert(const_iterator position, const cellObjectRef& reference) {
+    const size_t index = static_cast<size_t>(position - begin());
+    const cellObjectRef copy = reference;
+    if (size_ == capacity_) reserve(static_cast<size_t>(capacity_) * 2);
+    cellObjectRef* at = data();
+    for (size_t i = size_; i > index; --i) at[i] = at[i - 1];
+    at[index] = copy;
+    ++size_;
+    return at + index;
+  }
+  iterator erase(const_iterator position) {
+    const size_t index = static_cast<size_t>(position - begin());
+    cellObjectRef* at = data();
+    for (size_t i = index + 1; i < size_; ++i) at[i - 1] = at[i];
+    --size_;
+    return at + index;
+  }
+  void reserve(size_t count) {
+    if (count <= capacity_) return;
+    if (count > UINT32_MAX) throw std::length_error("cellObjectList");
+    cellObjectRef* room = new cellObjectRef[count];
+    std::copy(begin(), end(), room);
+    release();
+    heap_ = room;
+    capacity_ = static_cast<uint32_t>(count);
+  }
+
+ private:
+  static constexpr uint32_t kInlineRoom = 2;
+
+  bool onHeap() const { return capacity_ > kInlineRoom; }
+  template <typename Iterator>
+  void assign(Iterator first, Iterator last) {
+    size_ = 0;
+    reserve(static_cast<size_t>(last - first));
+    std::copy(first, last, data());
+    size_ = static_cast<uint32_t>(last - first);
+  }
+  // Frees the heap room, leaving the list in its own room (its size unset).
+  void release() {
+    if (!onHeap()) return;
+    delete[] heap_;
+    ::new (static_cast<void*>(inline_)) cellObjectRef[kInlineRoom]{};
+    capacity_ = kInlineRoom;
+  }
+  // Takes the other's references, leaving it empty; this list holds none
+  // and no heap room.
+  void takeFrom(cellObjectList& other) {
+    size_ = other.size_;
+    if (other.onHeap()) {
+      heap_ = other.heap_;
+      capacity_ = other.capacity_;
+      ::new (static_cast<void*>(other.inline_)) cellObjectRef[kInlineRoom]{};
+      other.capacity_ = kInlineRoom;
+    } else {
+      std::copy(other.inline_, other.inline_ + other.size_, inline_);
+    }
+    other.size_ = 0;
+  }
+
+  union {
+    cellObjectRef inline_[kInlineRoom];
+    cellObjectRef* heap_;
+  };
+  uint32_t size_ = 0;
+  uint32_t capacity_ = kInlineRoom;
+};
+
 struct mapCell {
   // The deciding object's value word; for a hero or boat standing here,
   // the hero's id or the boat's index.
@@ -91,7 +232,7 @@ struct mapCell {
   uint8_t roadPicture = 0;
   uint16_t flags = 0;
   // In ascending order-key order; the summary is decided from the end.
-  std::vector<cellObjectRef> objectRefs;
+  cellObjectList objectRefs;
   int32_t kind = kObjectNone;
   int16_t subtype = -1;
   int16_t objectIndex = -1;

@@ -203,7 +203,7 @@ void mapData::insertObjectRef(mapCell& cell, const cellObjectRef& reference,
     return false;
   };
 
-  std::vector<cellObjectRef>& list = cell.objectRefs;
+  cellObjectList& list = cell.objectRefs;
   size_t position = list.size();
   while (position > 0) {
     const cellObjectRef& existing = list[position - 1];

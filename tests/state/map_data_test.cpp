@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace state_testing;
@@ -34,6 +36,119 @@ TEST_F(GameTest, AllocateGivesFreshCellsAndShroud) {
   EXPECT_EQ(map.cells.size(), 1296u);
   EXPECT_TRUE(map.cells[0].objectRefs.empty());
   EXPECT_EQ(GetShroudBits(1, 1, 0), 0);
+}
+
+// A cell's references against a vector doing the same, through the
+// lengths where the list moves from the cell's own room to the heap.
+TEST(CellObjectList, HoldsAnyNumberOfReferencesInOrder) {
+  auto reference = [](int i) { return cellObjectRef{static_cast<uint16_t>(i), static_cast<uint8_t>(i % 7), 1}; };
+  auto same = [](const cellObjectList& list, const std::vector<cellObjectRef>& model) {
+    if (list.size() != model.size() || list.empty() != model.empty()) return false;
+    for (size_t i = 0; i < model.size(); ++i) {
+      if (list[i].objectIndex != model[i].objectIndex || list[i].offsets != model[i].offsets ||
+          list[i].orderKey != model[i].orderKey) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (int count : {0, 1, 2, 3, 4, 5, 9, 40}) {
+    cellObjectList list;
+    std::vector<cellObjectRef> model;
+    for (int i = 0; i < count; ++i) {
+      list.push_back(reference(i));
+      model.push_back(reference(i));
+    }
+    ASSERT_TRUE(same(list, model)) << count;
+    // Inserted at the front, in the middle and at the end, the last one a
+    // reference of the list itself while it is full.
+    list.insert(list.begin(), reference(100));
+    model.insert(model.begin(), reference(100));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2), reference(101));
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(model.size() / 2), reference(101));
+    while (list.size() % 2 != 0) {
+      list.push_back(reference(102));
+      model.push_back(reference(102));
+    }
+    list.push_back(list.front());
+    model.push_back(model.front());
+    ASSERT_TRUE(same(list, model)) << count;
+    EXPECT_EQ(list.back().objectIndex, model.front().objectIndex) << count;
+    EXPECT_EQ(list.rbegin()->objectIndex, model.rbegin()->objectIndex) << count;
+    EXPECT_EQ(std::distance(list.rbegin(), list.rend()), static_cast<std::ptrdiff_t>(model.size())) << count;
+
+    // Erased from the middle and the front, and the last taken off.
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 2));
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(model.size() / 2));
+    EXPECT_EQ(list.erase(list.begin())->objectIndex, model.erase(model.begin())->objectIndex) << count;
+    list.pop_back();
+    model.pop_back();
+    ASSERT_TRUE(same(list, model)) << count;
+
+    // A copy and a move are the same list; the moved-from list is empty.
+    cellObjectList copy = list;
+    EXPECT_TRUE(same(copy, model)) << count;
+    cellObjectList moved = std::move(copy);
+    EXPECT_TRUE(same(moved, model)) << count;
+    EXPECT_TRUE(copy.empty()) << count;
+    copy.push_back(reference(7));
+    EXPECT_EQ(copy.size(), 1u) << count;
+
+    // Assigned over a short list and a long one.
+    cellObjectList shortList{reference(1)};
+    cellObjectList longList{reference(1), reference(2), reference(3), reference(4), reference(5)};
+    shortList = list;
+    longList = list;
+    EXPECT_TRUE(same(shortList, model)) << count;
+    EXPECT_TRUE(same(longList, model)) << count;
+    shortList = cellObjectList{reference(8)};
+    longList = std::move(moved);
+    EXPECT_EQ(shortList.size(), 1u) << count;
+    EXPECT_TRUE(same(longList, model)) << count;
+
+    // Grown with zero references, shrunk, and emptied.
+    list.resize(model.size() + 3);
+    model.resize(model.size() + 3);
+    ASSERT_TRUE(same(list, model)) << count;
+    list.resize(1);
+    model.resize(1);
+    ASSERT_TRUE(same(list, model)) << count;
+    list.clear();
+    EXPECT_TRUE(list.empty()) << count;
+    EXPECT_EQ(list.begin(), list.end()) << count;
+  }
+}
+
+// Cells read over cells that held lists of other lengths get exactly the
+// lists written, whatever room each held before.
+TEST_F(GameTest, CellListsOfAnyLengthSurviveAWriteAndARead) {
+  makeMap(36, false);
+  mapData& map = g().map;
+  const std::vector<size_t> lengths = {0, 1, 2, 3, 7, 2, 0, 12, 1};
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    for (size_t j = 0; j < lengths[i]; ++j) {
+      map.cells[i].objectRefs.push_back({static_cast<uint16_t>(j + i), static_cast<uint8_t>(j), static_cast<uint8_t>(i)});
+    }
+  }
+  ByteWriter writer;
+  map.WriteCells(writer, 0);
+  // Read over a map whose cells hold the lists in reverse.
+  for (size_t i = 0; i < lengths.size(); ++i) map.cells[i].objectRefs.resize(lengths[lengths.size() - 1 - i]);
+  ByteReader reader(writer.data());
+  ASSERT_TRUE(map.ReadCells(reader, 0));
+  EXPECT_TRUE(reader.atEnd());
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    const cellObjectList& list = map.cells[i].objectRefs;
+    ASSERT_EQ(list.size(), lengths[i]) << i;
+    for (size_t j = 0; j < lengths[i]; ++j) {
+      EXPECT_EQ(list[j].objectIndex, j + i) << i;
+      EXPECT_EQ(list[j].offsets, j) << i;
+      EXPECT_EQ(list[j].orderKey, i) << i;
+    }
+  }
+  ByteWriter again;
+  map.WriteCells(again, 0);
+  EXPECT_EQ(again.data(), writer.data());
 }
 
 TEST_F(GameTest, AllocateRefusesSizesOutsideTheBounds) {

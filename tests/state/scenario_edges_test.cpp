@@ -257,7 +257,7 @@ TEST_F(ScenarioEdges, MissingMaskEntryKeepsTheObjectWithTheDefaultFootprint) {
   EXPECT_EQ(town.width, 2);
   EXPECT_EQ(town.height, 1);
   // The town covers the second column of default.msk too.
-  const std::vector<cellObjectRef>& covering = g().map.CellAt(2, 3, 0)->objectRefs;
+  const cellObjectList& covering = g().map.CellAt(2, 3, 0)->objectRefs;
   EXPECT_TRUE(std::any_of(covering.begin(), covering.end(), [](const cellObjectRef& r) { return r.objectIndex == 13; }));
 }
 
