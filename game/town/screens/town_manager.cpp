@@ -21,7 +21,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
@@ -90,8 +90,8 @@ int hoveredItemAt(const TTownScreenWindow& shown, int px, int py);
 bool isBuildingItem(int item) { return item >= 0 && item < kBuildingCount; }
 
 bool localOwnerPlays(const town& shown) {
-  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return false;
-  return gGame->players[gCurrentPlayerIndex].IsLocalHuman() && shown.owner == gCurrentPlayerIndex;
+  if (!gGame || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex >= kPlayerCount) return false;
+  return gGame->players[gTurn.currentPlayerIndex].IsLocalHuman() && shown.owner == gTurn.currentPlayerIndex;
 }
 
 // The dwelling creatures' sprites the screen keeps loaded.
@@ -139,8 +139,8 @@ int townManager::Open(int argument) {
   SetWaitPointer();
   if (gGame) gGame->OnComputerTurnEnd();
   PumpIdle();
-  const int position = currentTown && gGame && gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount
-                           ? gGame->players[gViewPlayerIndex].FindTown(currentTown->id)
+  const int position = currentTown && gGame && gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount
+                           ? gGame->players[gTurn.viewPlayerIndex].FindTown(currentTown->id)
                            : 0;
   listPosition = std::max(0, position);
   window = new TTownScreenWindow(listPosition, TownListCount());
@@ -217,7 +217,7 @@ void townManager::SetupTownView(bool fade) {
                       reinterpret_cast<intptr_t>(statusText.c_str()));
   window->SendCommand(kEventCommand, kCommandSetFrame, kTownItemPicture, shown.GetIconIndex(false));
   window->SetWidgetFlags(kTownItemSplit, kWidgetShaded | kWidgetDisabled);
-  window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTownItemPanel, gViewPlayerIndex);
+  window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTownItemPanel, gTurn.viewPlayerIndex);
   if (fade) {
     if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
   } else if (window->IsOpen()) {
@@ -468,7 +468,7 @@ void townManager::SelectListTown(int listIndex) {
   }
   listPosition = listIndex;
   currentTown = &gGame->towns[static_cast<size_t>(id)];
-  gGame->players[gViewPlayerIndex].selectedTown = static_cast<uint8_t>(id);
+  gGame->players[gTurn.viewPlayerIndex].selectedTown = static_cast<uint8_t>(id);
   SwitchTown(false);
 }
 
@@ -670,13 +670,13 @@ void OpenTownScreen(int townId) {
                                                                        : 0;
   town& entered = gGame->towns[static_cast<size_t>(townId)];
   gTownManager->currentTown = &entered;
-  if (gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount) {
-    gGame->players[gViewPlayerIndex].selectedTown = static_cast<uint8_t>(townId);
+  if (gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount) {
+    gGame->players[gTurn.viewPlayerIndex].selectedTown = static_cast<uint8_t>(townId);
   }
   if (gManagerList) gManagerList->RunInsteadOfCurrent(gTownManager);
   town& left = *gTownManager->currentTown;
   const hero* visitor = TownHeroOfId(left.visitingHero);
-  if (visitor && visitor->owner == gViewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
+  if (visitor && visitor->owner == gTurn.viewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
   gEnteringTown = 0;
   gAdventureSpriteKeepLevel = 0;
 }
