@@ -351,7 +351,7 @@ int endDispatch(uiEvent* event) {
 
 // Whether the computer plays the current turn on this machine.
 bool computerPlaysHere() {
-  const bool soloTurn = gTurn.soloPlay && gTurn.currentPlayerIndex == gTurn.soloPlayPlayer;
+  const bool soloTurn = gTurn.IsSoloTurn();
   if (gTurn.currentPlayer->IsHuman() && !soloTurn) return false;
   if (!gNetGameActive || soloTurn) return true;
   return gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
@@ -359,7 +359,7 @@ bool computerPlaysHere() {
 
 void runComputerTurn() {
   const int playerIndex = gTurn.currentPlayerIndex;
-  const bool soloTurn = gTurn.soloPlay && playerIndex == gTurn.soloPlayPlayer;
+  const bool soloTurn = gTurn.IsSoloTurn();
   player& playing = gGame->players[playerIndex];
   if (soloTurn) {
     playing.human = 0;

@@ -205,8 +205,7 @@ void TSingleSelectionWindow::ApplySlotsToGame(bool chooseFirstHuman) {
   }
   if (chooseFirstHuman) world.SelectFirstHumanPlayer();
   const int viewed = hotSeat ? gTurn.currentPlayerIndex : gOwnPlayerIndex;
-  gTurn.viewPlayerIndex = viewed;
-  gTurn.localPlayerBit = viewed >= 0 && viewed < kPlayerCount ? 1 << viewed : 0;
+  gTurn.ViewFrom(viewed);
   gMapAnimationOn = world.IsLocalHumanPlayer(gTurn.currentPlayerIndex) ? 1 : 0;
 }
 

@@ -775,8 +775,7 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
     player& each = gGame->players[colour];
     each.playsHere = colour == own && each.IsHuman() ? 1 : 0;
   }
-  gTurn.viewPlayerIndex = own;
-  gTurn.localPlayerBit = IsLobbyColour(own) ? 1 << own : 0;
+  gTurn.ViewFrom(own);
   gNetTurnPlayer = gTurn.currentPlayerIndex;
   ClearNetTurnMark();
   SetTurnTimerFromSetup();

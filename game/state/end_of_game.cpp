@@ -112,7 +112,7 @@ void showWithCrest(int text, int playerIndex, int autoClose = 0) {
 class soloPlayStandIn {
  public:
   soloPlayStandIn() {
-    if (!gTurn.soloPlay || gTurn.soloPlayPlayer != gTurn.currentPlayerIndex || !IsPlayerIndex(gTurn.currentPlayerIndex)) return;
+    if (!gTurn.IsSoloTurn() || !IsPlayerIndex(gTurn.currentPlayerIndex)) return;
     player& standing = gGame->players[gTurn.currentPlayerIndex];
     if (standing.IsLocalHuman()) return;
     player_ = &standing;

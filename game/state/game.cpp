@@ -56,9 +56,7 @@ int game::GetLocalPlayerIndex() const {
 }
 
 void game::SetCurrentPlayer(int index) {
-  gTurn.currentPlayerIndex = index;
-  gTurn.currentPlayer = &players[index];
-  gTurn.currentPlayerBit = 1 << index;
+  gTurn.SetCurrentPlayer(index, players[index]);
 }
 
 int game::GetCurrentHeroIndex() const {

@@ -70,8 +70,7 @@ void game::SelectFirstHumanPlayer() {
   SetCurrentPlayer(first);
   gNetTurnPlayer = first;
   ClearNetTurnMark();
-  gTurn.viewPlayerIndex = GetLocalPlayerIndex();
-  gTurn.localPlayerBit = 1 << gTurn.viewPlayerIndex;
+  gTurn.ViewFrom(GetLocalPlayerIndex());
 }
 
 void game::PrepareHeroesForNewGame() {

@@ -161,8 +161,7 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   const int local = gGame->GetLocalPlayerIndex();
   if (!IsPlayerIndex(local)) return;
   gNetTurnPlayer = local;
-  gTurn.viewPlayerIndex = local;
-  gTurn.localPlayerBit = 1 << local;
+  gTurn.ViewFrom(local);
   // A machine whose own turn is over (its end run once already: count,
   // autosave, timer), or that has not played yet while another human comes
   // before it, goes on with the day from the dropped player's turn, the

@@ -1,6 +1,6 @@
 // The turn's state, as every rule of the game reads it: whose turn it is,
 // whose view this machine shows, solo play, the hot seat and the network
-// game's turn hand-over.
+// game's turn hand-over; with the small rules over it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,21 @@ struct turnState {
   // them, and a game received over the network is loaded without changing
   // them.
   int32_t transferState[4] = {};
+
+  // The turn goes to colour index (0-7), whose record is the one given: the
+  // index, the record and the bit change together.
+  void SetCurrentPlayer(int index, player& record) {
+    currentPlayerIndex = index;
+    currentPlayer = &record;
+    currentPlayerBit = 1 << index;
+  }
+  // Whether the turn is a human's who plays at this machine.
+  bool IsLocalHumanTurn() const;
+  // Whether the computer plays this turn for its human (solo play).
+  bool IsSoloTurn() const { return soloPlay && currentPlayerIndex == soloPlayPlayer; }
+  // The screens show colour index's view and this machine sees by its shroud
+  // bit; a number that is no colour sees by none.
+  void ViewFrom(int index);
 };
 
 // The one turn of the running program, empty until a game starts.
