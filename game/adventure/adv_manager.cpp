@@ -122,7 +122,7 @@ resource* loadPreload(const char* name) {
   return ResourceManager::GetBitmap8(name);
 }
 
-bool isLocalHumanTurn() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool isLocalHumanTurn() { return gTurn.IsLocalHumanTurn(); }
 
 void fade(int mode, bool hold) {
   if (gWindowManager) gWindowManager->SetFade(mode, kFadeSteps, hold);

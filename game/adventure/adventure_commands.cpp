@@ -75,7 +75,7 @@ constexpr int kFadeInSteps = 4;
 // The edge-scroll time, shared by the scrolling of keys, edge and drag.
 uint32_t gScrollTime = 0;
 
-bool ourTurn() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 player& localPlayer() { return gGame->GetLocalPlayer(); }
 

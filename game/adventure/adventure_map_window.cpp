@@ -469,7 +469,7 @@ namespace {
 // Button enabled at once when the current player plays here and a hero is
 // given.
 void enableForHero(TAdventureMapWindow& window, int itemId, const hero* selected) {
-  const bool on = selected && gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman();
+  const bool on = selected && gTurn.IsLocalHumanTurn();
   window.SendCommand(kEventCommand, on ? kCommandClearFlags : kCommandSetFlags, itemId, kShowAtOnce);
 }
 

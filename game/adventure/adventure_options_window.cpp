@@ -63,7 +63,7 @@ TAdventureOptionsWindow::TAdventureOptionsWindow()
                                           "AdvOpts.pcx", kTintedPicture));
   background->SetPlayerColor(localPlayer);
 
-  const bool localTurn = gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman();
+  const bool localTurn = gTurn.IsLocalHumanTurn();
   const bool hasHero = gTurn.currentPlayer && gTurn.currentPlayer->selectedHero >= 0;
   for (const OptionButton& option : kOptionButtons) {
     auto* b = Own(new button(option.x, option.y, kOptionButtonWidth, kOptionButtonHeight, option.itemId,

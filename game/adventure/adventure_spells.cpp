@@ -60,7 +60,7 @@ int doorMovement(int level) { return level == kExpert ? 200 : 300; }
 bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 bool ownerIsLocalHuman(const hero& h) { return gGame && gGame->IsLocalHumanPlayer(h.owner); }
-bool currentIsLocalHuman() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 // Shows the general text to the hero's owner when it plays at this machine
 // (formatted with the hero's name when asked); answers the entry.

@@ -315,7 +315,7 @@ void advManager::UpdateBottomView(bool force, bool redraw, bool updateScreen) {
   }
   switch (bottomViewMode) {
     case kBottomModeDefault: {
-      const bool localTurn = gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman() && !gHideAdventureScreen;
+      const bool localTurn = gTurn.IsLocalHumanTurn() && !gHideAdventureScreen;
       if (!localTurn) {
         ShowEnemyTurnPanel(force);
       } else if (gTurn.currentPlayer->selectedHero >= 0) {

@@ -23,7 +23,7 @@ void heroMeetingMessage::write(ByteWriter& writer) const {
 }
 
 void SendHeroMeeting(const hero& visitor, const hero& visited) {
-  if (!gNetGameActive || !gGame || !gTurn.currentPlayer || !gTurn.currentPlayer->IsLocalHuman()) return;
+  if (!gNetGameActive || !gGame || !gTurn.IsLocalHumanTurn()) return;
   const int owner = visited.owner;
   if (owner < 0 || owner >= kPlayerCount || owner == visitor.owner || !gGame->players[owner].IsHuman()) return;
   heroMeetingMessage meeting;

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kTextGameSaved = 351;
 
-bool ourTurn() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 player& recordOf(bool otherPlayer) { return otherPlayer ? gGame->GetLocalPlayer() : *gTurn.currentPlayer; }
 

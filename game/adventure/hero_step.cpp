@@ -41,7 +41,7 @@ constexpr int kFlyingMoveSound = 10;
 // comes another way.
 constexpr int kNeverVisited[] = {116, 118, 119, 120, 124, 126, 128, 131, 133, 134, 136, 147, 148, 150, 153, 155, 158};
 
-bool currentIsLocalHuman() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 mapPoint positionOf(const hero& h) { return mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
 mapPoint destinationOf(const hero& h) { return mapPoint::Pack(h.destX, h.destY, h.destLevel); }

@@ -31,7 +31,7 @@ heroStepTiming HeroStepTiming(int speed) { return kStepTimings[std::clamp(speed,
 // The other players' speed field holds 2-5 where the table ends at 4: the
 // fastest setting is taken as no animation, never read past the table.
 int HeroMoveSpeed() {
-  const bool own = gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman();
+  const bool own = gTurn.IsLocalHumanTurn();
   return std::clamp(own ? gPreferences.ownMoveSpeed : gPreferences.otherMoveSpeed, 0, kSpeeds - 1);
 }
 

@@ -130,7 +130,7 @@ int advManager::GetGarrisonPointer(const mapCell& cell) {
 }
 
 int advManager::HandleMouseMove(int screenX, int screenY) {
-  if (!gGame || !gTurn.currentPlayer || !gTurn.currentPlayer->IsLocalHuman()) return TrackPointerForOtherPlayer(screenX, screenY);
+  if (!gGame || !gTurn.IsLocalHumanTurn()) return TrackPointerForOtherPlayer(screenX, screenY);
   int column = 0, row = 0;
   if (!pointerOverCell(*this, screenX, screenY, &column, &row)) return 1;
   if (column == cursorOffsetX && row == cursorOffsetY) return 1;

@@ -29,7 +29,7 @@ constexpr int kFirstArrowFrame = 2;
 // Steps beyond today's movement points show the second set of frames.
 constexpr int kBeyondTodayFrames = 25;
 
-bool ourTurn() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 

@@ -88,7 +88,7 @@ void hero::RecomputeCastableSpells() {
 
 void hero::SpendSpellPoints(int amount) {
   spellPoints = static_cast<int16_t>(std::max(0, spellPoints - amount));
-  if (gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman()) GameEvents().UpdateHeroList();
+  if (gTurn.IsLocalHumanTurn()) GameEvents().UpdateHeroList();
 }
 
 int hero::GetBestSchoolLevel(uint32_t schools, bool forceExpert) const {

@@ -195,7 +195,7 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
   maximum = static_cast<int32_t>(std::max<int64_t>(most, 0));
   amount = std::min(amount, maximum);
 
-  const bool watching = gNetGameActive && !(gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman());
+  const bool watching = gNetGameActive && !gTurn.IsLocalHumanTurn();
   SetEnabled(kRecruitBuy, !watching && amount > 0 && maximum > 0 && !viewOnly);
   SetEnabled(kRecruitMaximum, !watching && maximum > 0 && !viewOnly);
   SetEnabled(kRecruitSlider, !watching && maximum > 0 && !viewOnly);
@@ -260,7 +260,7 @@ int recruitUnit::Open(int newPriority) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }
-  if (gNetGameActive && !(gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman())) {
+  if (gNetGameActive && !gTurn.IsLocalHumanTurn()) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }

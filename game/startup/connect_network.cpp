@@ -31,7 +31,7 @@ void ConnectNetwork() {
   gNetGameHooks.playerNetId = [](int colour) -> int32_t {
     return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
   };
-  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); };
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
   gNetGameHooks.showChatMessage = ShowChatMessage;

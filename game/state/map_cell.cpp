@@ -92,7 +92,7 @@ bool mapCell::IsEventVisibleToCurrentPlayer() const {
   const uint32_t players = (value >> 10) & 0xFF;
   const bool forComputers = (value >> 18) & 1;
   const bool playerListed = (players & static_cast<uint32_t>(gTurn.currentPlayerBit)) != 0;
-  if (gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman()) return playerListed;
+  if (gTurn.IsLocalHumanTurn()) return playerListed;
   return forComputers && playerListed;
 }
 

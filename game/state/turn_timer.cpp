@@ -28,7 +28,7 @@ uint32_t now() {
   return tick == 0 ? 1 : tick;
 }
 
-bool localHumanPlays() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool localHumanPlays() { return gTurn.IsLocalHumanTurn(); }
 
 }  // namespace
 

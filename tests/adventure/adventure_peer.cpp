@@ -493,7 +493,7 @@ class PeerMapScreens : public TestMapScreens {
 void connectNetwork() {
   gNetworkHooks.pollAll = skLinx::PollAll;
   gNetworkHooks.serviceMessages = serviceAndRecord;
-  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); };
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
 }
@@ -820,7 +820,7 @@ class RivalMachine : public KitGame {
       startPlaying();
       say("playing");
     } else if (command == "end") {
-      if (gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman() && !gGameOver) {
+      if (gTurn.IsLocalHumanTurn() && !gGameOver) {
         g().EndPlayerTurn();
       }
       say("ended");

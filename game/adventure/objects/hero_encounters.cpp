@@ -74,7 +74,7 @@ void ShareSpellsOnMeeting(hero& first, hero& second) {
   if (!teacher.IsWearingArtifact(kSpellBookArtifact) || !learner.IsWearingArtifact(kSpellBookArtifact)) return;
   const int learnerLimit = std::min(grade + 1, learner.skillLevel[kSecondarySkillWisdom] + 2);
   const int teacherLimit = std::min(grade + 1, teacher.skillLevel[kSecondarySkillWisdom] + 2);
-  const bool tell = gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman();
+  const bool tell = gTurn.IsLocalHumanTurn();
   std::vector<int32_t> learnerGot;
   std::vector<int32_t> teacherGot;
   for (int spell = 0; spell < hero::kSpells; ++spell) {

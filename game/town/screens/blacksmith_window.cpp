@@ -119,7 +119,7 @@ void OpenBlacksmith(int heroIndex, int kind) {
     window.RunModal(false);
     result = gWindowManager ? gWindowManager->modalResult : -1;
   }
-  if (!gTurn.currentPlayer || !gTurn.currentPlayer->IsLocalHuman() || result != kSmithBuy) return;
+  if (!gTurn.IsLocalHumanTurn() || result != kSmithBuy) return;
   buyer->GiveArtifact(gBlacksmithArtifacts[kind], true);
   int32_t cost[7] = {};
   GetCreatureCost(gBlacksmithCreatures[kind], cost);

@@ -357,7 +357,7 @@ void townManager::OpenHallOrGrail() {
   town& place = *currentTown;
   hero* inTown = TownHeroOfId(place.visitingHero);
   if (!inTown) inTown = TownHeroOfId(place.garrisonHero);
-  const bool localTurn = gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman();
+  const bool localTurn = gTurn.IsLocalHumanTurn();
   if (inTown && gGame && inTown->HasArtifact(kGrailArtifact) && !place.IsStanding(kBuildingGrail) && localTurn) {
     if (place.IsBuildingAllowed(kBuildingGrail)) {
       ShowRequester(GeneralTextOrEmpty(kTextBuildGrail).c_str(), kRequesterOkCancelPair);

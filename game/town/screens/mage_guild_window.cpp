@@ -157,7 +157,7 @@ bool townManager::OfferSpellBook() {
   const int heroId = shown.visitingHero >= 0 ? shown.visitingHero : shown.garrisonHero;
   if (!IsValidHeroId(heroId)) return true;
   hero& visitor = gGame->heroes[heroId];
-  if (visitor.HasArtifact(kSpellBookArtifact) || !gTurn.currentPlayer || !gTurn.currentPlayer->IsLocalHuman()) return true;
+  if (visitor.HasArtifact(kSpellBookArtifact) || !gTurn.IsLocalHumanTurn()) return true;
   if (gTurn.currentPlayer->resources[kResourceGold] < kSpellBookPrice) {
     ShowRequester(GeneralTextOrEmpty(kTextNoGoldForBook).c_str(), kRequesterOk, -1, -1, kPictureArtifact,
                   kSpellBookArtifact);

@@ -37,7 +37,7 @@ void TPurchaseWindow::FinishWidgets(int screenTexts, bool canBuy) {
   Own(new button(224, 312, 64, 30, kPurchaseCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, kButtonStyle));
   AddOwnedWidgets();
 
-  if (!gTurn.currentPlayer || !gTurn.currentPlayer->IsLocalHuman()) buy->SetEnabled(false);
+  if (!gTurn.IsLocalHumanTurn()) buy->SetEnabled(false);
   HandleHotKey(screenTexts);
   background_->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   if (!canBuy) {

@@ -45,7 +45,7 @@ std::string tavernInfo(int entry) {
   return text ? text : "";
 }
 
-bool currentIsLocalHuman() { return gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 player* viewingPlayer() { return gGame ? &gGame->GetLocalPlayer() : nullptr; }
 

@@ -137,7 +137,7 @@ int TTownGateWindow::HandleMessage(uiEvent* event) {
     const int entry = top + id - kGateFirstRow;
     if (!IsActive(entry)) return kEventTaken;
     selected = entry;
-    if (gTurn.currentPlayer && gTurn.currentPlayer->IsLocalHuman()) {
+    if (gTurn.IsLocalHumanTurn()) {
       if (widget* ok = FindWidget(kGateOk)) ok->SetEnabled(true);
     }
     Fill();
