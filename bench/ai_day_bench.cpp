@@ -20,7 +20,7 @@
 #include "game/state/player.h"
 #include "game/state/game_events.h"
 #include "tests/adventure/step_costs.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -38,9 +38,9 @@ constexpr double kDayGoalMs = 1000;
 constexpr double kSearchGoal = 200;
 
 void makeCurrent(game& world, int index) {
-  gCurrentPlayerIndex = index;
-  gCurrentPlayer = &world.players[index];
-  gCurrentPlayerBit = 1 << index;
+  gTurn.currentPlayerIndex = index;
+  gTurn.currentPlayer = &world.players[index];
+  gTurn.currentPlayerBit = 1 << index;
 }
 
 // A new game of the scenario: the first colour a human here, the seven

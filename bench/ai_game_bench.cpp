@@ -25,7 +25,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/state/end_of_game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <benchmark/benchmark.h>
@@ -126,8 +126,8 @@ int playGame(const char* map, int days, bool passive, const char* saveTo) {
   // The computer player's tables, as the program's start builds them.
   InitAIPlayerTables();
   // No person watches: a colour's fall is noted by nobody.
-  gSoloPlay = 1;
-  gSoloPlayPlayer = -1;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = -1;
   std::unique_ptr<game> world = newGame(map);
   if (!world) return 1;
   std::vector<int> colours;

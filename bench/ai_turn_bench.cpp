@@ -21,7 +21,7 @@
 #include "game/state/player.h"
 #include "game/state/game_events.h"
 #include "tests/adventure/step_costs.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 
 #include <benchmark/benchmark.h>

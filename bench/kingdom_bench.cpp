@@ -17,7 +17,7 @@
 #include "game/shell/random.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/step_costs.h"
 

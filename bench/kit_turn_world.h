@@ -13,7 +13,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/random.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/step_costs.h"
 
@@ -30,9 +30,9 @@ inline std::unique_ptr<game> NewComputerKitGame(const char* mapName, int colour)
   made->players[0].playsHere = 0;
   SeedRandom(1);
   if (!made->SetupNewGame(mapName, nullptr)) return nullptr;
-  gCurrentPlayerIndex = colour;
-  gCurrentPlayer = &made->players[colour];
-  gCurrentPlayerBit = 1 << colour;
+  gTurn.currentPlayerIndex = colour;
+  gTurn.currentPlayer = &made->players[colour];
+  gTurn.currentPlayerBit = 1 << colour;
   return made;
 }
 
@@ -55,7 +55,7 @@ inline bool PrepareKitTurnWorld(kitTurnWorld& w, const char* homePattern,
   if (!PrepareKitRun(homePattern, held, fresh)) return false;
   gWindowManager = new heroWindowManager;
   gWindowManager->backBuffer = new Bitmap16Bit(800, 600);
-  gLocalPlayerBit = localPlayerBit;
+  gTurn.localPlayerBit = localPlayerBit;
   gPreferences.hideOtherMoves = 1;
   w.manager = std::make_unique<advManager>();
   gAdvManager = w.manager.get();

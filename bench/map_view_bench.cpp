@@ -12,7 +12,7 @@
 #include "game/shell/format.h"
 #include "game/shell/random.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -85,9 +85,9 @@ viewWorld& setUp() {
     if (!w.world) return w;
     gWindowManager = new heroWindowManager;
     gWindowManager->backBuffer = new Bitmap16Bit(kWidth, kHeight);
-    gCurrentPlayerIndex = 0;
-    gCurrentPlayer = &w.world->players[0];
-    gLocalPlayerBit = 1;
+    gTurn.currentPlayerIndex = 0;
+    gTurn.currentPlayer = &w.world->players[0];
+    gTurn.localPlayerBit = 1;
     w.view = std::make_unique<advManager>();
     w.view->mapData = &w.world->map;
     loadViewSprites(*w.view);

@@ -47,7 +47,7 @@ benchWorld& world() {
 
 void BM_FullHumanSearch(benchmark::State& state) {
   benchWorld& w = world();
-  gCurrentPlayer->human = 1;
+  gTurn.currentPlayer->human = 1;
   for (auto _ : state) {
     w.finder.SearchFromHero(*w.searcher, w.start(), mapPoint::None(0), kUnlimitedMapCost, false, kPersonRoute,
                             w.searcher->movementLeft, false);
@@ -68,7 +68,7 @@ BENCHMARK(BM_TextbookDijkstra)->Unit(benchmark::kMillisecond);
 
 void BM_ComputerTravelSearch(benchmark::State& state) {
   benchWorld& w = world();
-  gCurrentPlayer->human = 0;
+  gTurn.currentPlayer->human = 0;
   struct travelValuer final : routeStepRules {
     travelValuer() : routeStepRules(routeKind::travel) {}
     int32_t ObjectValue(const hero&, mapPoint position) const override {
@@ -83,7 +83,7 @@ void BM_ComputerTravelSearch(benchmark::State& state) {
     benchmark::DoNotOptimize(w.finder.ReachedCells().size());
   }
   state.counters["cells"] = static_cast<double>(w.finder.ReachedCells().size());
-  gCurrentPlayer->human = 1;
+  gTurn.currentPlayer->human = 1;
 }
 BENCHMARK(BM_ComputerTravelSearch)->Unit(benchmark::kMillisecond);
 

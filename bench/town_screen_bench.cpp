@@ -5,7 +5,7 @@
 // the same run. Goal: a pass within 15 blits.
 #include "bench/dummy_display_main.h"
 #include "bench/kit_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_record.h"
@@ -36,8 +36,8 @@ townWorld& setUp() {
     w.world = NewKitGameObject(2);
     gWindowManager = new heroWindowManager;
     gWindowManager->backBuffer = new Bitmap16Bit(kWidth, kHeight);
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.viewPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
     town& shown = w.world->towns.emplace_back();
     shown.id = 0;
     shown.type = 0;

@@ -30,7 +30,7 @@
 #include "game/state/map_cell.h"
 #include "game/adventure/turn_display.h"
 #include "game/state/ai_theme_music.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/game_transfer.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
@@ -121,7 +121,7 @@ resource* loadPreload(const char* name) {
   return ResourceManager::GetBitmap8(name);
 }
 
-bool isLocalHumanTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool isLocalHumanTurn() { return gTurn.IsLocalHumanTurn(); }
 
 void fade(int mode, bool hold) {
   if (gWindowManager) gWindowManager->SetFade(mode, kFadeSteps, hold);
@@ -235,12 +235,12 @@ int advManager::Open(int previousManager) {
   ambientRefreshed = 0;
   LoadMoveSounds();
 
-  if (gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount) {
-    gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
+  if (gGame && gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount) {
+    gTurn.currentPlayer = &gGame->players[gTurn.currentPlayerIndex];
   }
   // The turn code reads whether this game passes the machine from player
   // to player.
-  gHotSeatGame = gMultiplayerMode == kMultiplayerHotSeat ? 1 : 0;
+  gTurn.hotSeatGame = gMultiplayerMode == kMultiplayerHotSeat ? 1 : 0;
   const bool localHuman = isLocalHumanTurn();
   if (!localHuman) {
     BeginAIThemeMusic();
@@ -256,7 +256,7 @@ int advManager::Open(int previousManager) {
   fade(kFadeToBlack, true);
   RefreshCursor();
   if (!localHuman && gGame) PrepareTurnDisplay();
-  if (gHotSeatGame) {
+  if (gTurn.hotSeatGame) {
     gHotSeatAnnounce = 1;
     gMapAnimationOn = 1;
   }
@@ -268,13 +268,13 @@ int advManager::Open(int previousManager) {
   SelectForNewTurn();
   RedrawAdventureScreen(true);
 
-  if (gHotSeatGame) {
+  if (gTurn.hotSeatGame) {
     gHotSeatAnnounce = 1;
     gMapAnimationOn = isLocalHumanTurn() ? 1 : 0;
-    const std::string name = gGame->GetPlayerName(gCurrentPlayerIndex);
+    const std::string name = gGame->GetPlayerName(gTurn.currentPlayerIndex);
     const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), name);
     if (gWindowManager) gWindowManager->fadeHold = false;
-    AnnounceHotSeatTurn(text.c_str(), gCurrentPlayerIndex);
+    AnnounceHotSeatTurn(text.c_str(), gTurn.currentPlayerIndex);
     RedrawAdventureScreen(true);
     SetBottomViewMode(kBottomViewLocalTurn, -1);
   } else {
@@ -290,8 +290,8 @@ int advManager::Open(int previousManager) {
     if (gNetMessenger) gNetMessenger->SetHandler(netHandler);
   }
 
-  if (gCurrentPlayer && IsValidHeroId(gCurrentPlayer->selectedHero)) {
-    SetCurrentHero(gCurrentPlayer->selectedHero, false, false, true);
+  if (gTurn.currentPlayer && IsValidHeroId(gTurn.currentPlayer->selectedHero)) {
+    SetCurrentHero(gTurn.currentPlayer->selectedHero, false, false, true);
   }
   return 0;
 }
@@ -350,15 +350,15 @@ int endDispatch(uiEvent* event) {
 
 // Whether the computer plays the current turn on this machine.
 bool computerPlaysHere() {
-  const bool soloTurn = gSoloPlay && gCurrentPlayerIndex == gSoloPlayPlayer;
-  if (gCurrentPlayer->IsHuman() && !soloTurn) return false;
+  const bool soloTurn = gTurn.IsSoloTurn();
+  if (gTurn.currentPlayer->IsHuman() && !soloTurn) return false;
   if (!gNetGameActive || soloTurn) return true;
   return gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
 }
 
 void runComputerTurn() {
-  const int playerIndex = gCurrentPlayerIndex;
-  const bool soloTurn = gSoloPlay && playerIndex == gSoloPlayPlayer;
+  const int playerIndex = gTurn.currentPlayerIndex;
+  const bool soloTurn = gTurn.IsSoloTurn();
   player& playing = gGame->players[playerIndex];
   if (soloTurn) {
     playing.human = 0;
@@ -368,7 +368,7 @@ void runComputerTurn() {
   if (soloTurn) {
     playing.human = 1;
     playing.playsHere = 1;
-    if (!gNetGameActive) gLocalPlayerBit = 255;
+    if (!gNetGameActive) gTurn.localPlayerBit = 255;
   }
   gGame->EndPlayerTurn();
 }
@@ -390,7 +390,7 @@ int advManager::Main(uiEvent* event) {
     netHandler->ProcessMessage(false, &got);
   }
 
-  if (gGame && gCurrentPlayer && computerPlaysHere()) {
+  if (gGame && gTurn.currentPlayer && computerPlaysHere()) {
     runComputerTurn();
     return kEventTaken;
   }
@@ -439,8 +439,8 @@ void advManager::SelectForNewTurn() {
   cursorOffsetX = 0;
   cursorOffsetY = 0;
   if (!gGame) return;
-  if (isLocalHumanTurn() && gCurrentPlayer->selectedTown != 255) {
-    viewPos = viewAroundTown(gCurrentPlayer->selectedTown);
+  if (isLocalHumanTurn() && gTurn.currentPlayer->selectedTown != 255) {
+    viewPos = viewAroundTown(gTurn.currentPlayer->selectedTown);
   } else if (isLocalHumanTurn()) {
     ReselectCurrent(false, false, false);
   } else {
@@ -502,22 +502,22 @@ mapPoint advManager::GetCursorCell() const {
 }
 
 void advManager::ResumeTurnAfterLoad() {
-  if (!gGame || !gCurrentPlayer) return;
-  if (isEliminated(gCurrentPlayerIndex)) UpdateMoveBroadcastFlag();
+  if (!gGame || !gTurn.currentPlayer) return;
+  if (isEliminated(gTurn.currentPlayerIndex)) UpdateMoveBroadcastFlag();
 
   const bool localHuman = isLocalHumanTurn();
   if (localHuman) {
-    if (gSoloPlay) {
-      gSoloPlay = 0;
+    if (gTurn.soloPlay) {
+      gTurn.soloPlay = 0;
       ShowRequesterEx(GeneralTextOrEmpty(kTextKeepSoloPlay).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
       const int answer = gWindowManager ? gWindowManager->modalResult : kRequesterAnswerTimedOut;
       if (answer == kRequesterAnswerPairCancel) {
-        player& solo = gGame->players[gSoloPlayPlayer & 7];
+        player& solo = gGame->players[gTurn.soloPlayPlayer & 7];
         solo.human = 1;
         solo.playsHere = 1;
-        gLocalPlayerBit = 1 << (gSoloPlayPlayer & 7);
+        gTurn.localPlayerBit = 1 << (gTurn.soloPlayPlayer & 7);
       } else {
-        gSoloPlay = 1;
+        gTurn.soloPlay = 1;
       }
     }
     ReturnControlsToPlayer();
@@ -586,14 +586,14 @@ void advManager::ReloadNetworkGame(bool keepBaseCopy) {
   bool loaded = false;
   {
     busyPointerGuard busy(false);
-    int32_t kept[std::size(gTurnTransferState)];
-    std::copy(std::begin(gTurnTransferState), std::end(gTurnTransferState), kept);
+    int32_t kept[std::size(gTurn.transferState)];
+    std::copy(std::begin(gTurn.transferState), std::end(gTurn.transferState), kept);
     if (isPlainBaseName(name.c_str())) {
       std::string problem;
       loaded = gGame->LoadGame(name.c_str(), false, &problem);
       if (loaded && keepBaseCopy) gGame->SaveGame(kBaseCopyName, {.toDataFolder = true});
     }
-    std::copy(std::begin(kept), std::end(kept), gTurnTransferState);
+    std::copy(std::begin(kept), std::end(kept), gTurn.transferState);
   }
   if (!loaded) {
     reportUnreadable(name.c_str());
@@ -608,7 +608,7 @@ void AnnounceLocalTurn() {
   if (gAdvManager && !isLocalHumanTurn()) gAdvManager->SetBottomViewMode(kBottomViewDefault, kBottomViewHoldMs);
   if (gSoundManager) gSoundManager->effectsAllowed = true;
   const SampleHandle sound = PlayNamedSample("SysMsg.wav");
-  if (!gSoloPlay && gGame) {
+  if (!gTurn.soloPlay && gGame) {
     const int local = gGame->GetLocalPlayerIndex();
     const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), gGame->GetPlayerName(local));
     do {
@@ -624,7 +624,7 @@ void UpdateMoveBroadcastFlag() {
     return;
   }
   if (!gGame) return;
-  const int current = gCurrentPlayerIndex & 7;
+  const int current = gTurn.currentPlayerIndex & 7;
   if (isEliminated(current)) {
     for (int i = (current + 1) & 7; i != current; i = (i + 1) & 7) {
       if (!isEliminated(i) && gGame->players[i].IsHuman()) {

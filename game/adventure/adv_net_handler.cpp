@@ -29,7 +29,7 @@
 #include "game/state/player_drop.h"
 #include "game/state/saved_game.h"
 #include "game/state/transfer_messages.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/town/market_rates.h"
 #include "game/ui/requester.h"
@@ -74,7 +74,7 @@ const char* turnPasses(const netMessage& message, bool holding) {
   if (gGame->eliminated[next]) return "the player is out of the game";
   if (gGame->IsHumanPlayer(next)) {
     if (message.colour != next) return "not the player whose turn it is";
-    if (next != gCurrentPlayerIndex) return "not the player whose turn comes next";
+    if (next != gTurn.currentPlayerIndex) return "not the player whose turn comes next";
   } else if (message.colour != gNetTurnPlayer) {
     return "not the player whose turn it is";
   }
@@ -83,7 +83,7 @@ const char* turnPasses(const netMessage& message, bool holding) {
     gAdvManager->bottomPanelKind = 0;
     gAdvManager->UpdateBottomView(false, true, true);
   }
-  if (gCurrentPlayer->IsHuman()) {
+  if (gTurn.currentPlayer->IsHuman()) {
     systemLine(FormatString(text(kTextTurnBegins), senderName(next).c_str()));
     gNetTurnPlayer = next;
     MarkNetTurnBegun(next);
@@ -123,7 +123,7 @@ const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
     return why ? why : "bad record";
   }
   if (taken->giver != message.colour && gGame->IsHumanPlayer(taken->giver)) return "not the sender's gift";
-  if (message.colour != gNetTurnPlayer || taken->giver != gCurrentPlayerIndex) return "not in the giver's turn";
+  if (message.colour != gNetTurnPlayer || taken->giver != gTurn.currentPlayerIndex) return "not in the giver's turn";
   if ((taken->IsRequest() || !gGame->IsHumanPlayer(taken->giver)) &&
       !gGame->AreAllies(taken->giver, gGame->GetLocalPlayerIndex())) {
     return "not from an ally";

@@ -5,15 +5,15 @@
 #include "game/shell/preferences.h"
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 CAdventurMapChatEdit::CAdventurMapChatEdit(int x, int y, int width, int height, int maxLength, int itemId)
     : CGameChatEdit(x, y, width, height, maxLength, "smalfont.fnt", 4, 256, "AdRollvr.pcx", itemId, 7, 5) {}
 
 void StartSoloPlay() {
-  if (!gNetGameActive) gLocalPlayerBit = 255;
-  gSoloPlay = 1;
-  gSoloPlayPlayer = gGame ? gGame->GetLocalPlayerIndex() : 0;
+  if (!gNetGameActive) gTurn.localPlayerBit = 255;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = gGame ? gGame->GetLocalPlayerIndex() : 0;
   // Quick turns: the fastest hero moves and battles on automatic.
   gPreferences.autoCombatCreatures = 1;
   gPreferences.autoCombatSpells = 1;

@@ -33,7 +33,7 @@
 #include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
@@ -75,7 +75,7 @@ constexpr int kFadeInSteps = 4;
 // The edge-scroll time, shared by the scrolling of keys, edge and drag.
 uint32_t gScrollTime = 0;
 
-bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 player& localPlayer() { return gGame->GetLocalPlayer(); }
 
@@ -153,7 +153,7 @@ void leaveForMenuWhenAgreed(int question, int choice, bool* stop) {
   *stop = true;
 }
 
-bool hotSeatOrNetwork() { return gNetGameActive || gHotSeatGame || gMultiplayerMode == kMultiplayerHotSeat; }
+bool hotSeatOrNetwork() { return gNetGameActive || gTurn.hotSeatGame || gMultiplayerMode == kMultiplayerHotSeat; }
 
 // The load window over the map: the map is left only for a saved game that
 // was read; backing out, or a file that could not be read (the window
@@ -178,7 +178,7 @@ bool IsPointerAtScreenEdge() {
 
 int advManager::HandleKey(uiEvent* event, bool* stop) {
   if (window && window->chatLine && window->chatLine->IsActive()) return kEventNotTaken;
-  if (!gGame || !gCurrentPlayer) return kEventTaken;
+  if (!gGame || !gTurn.currentPlayer) return kEventTaken;
   const int key = event->keySymbol();
   if (const int direction = keyDirection(key); direction >= 0) {
     if (event->flags & kScrollModifiers) {
@@ -249,7 +249,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
 }
 
 int advManager::HandleButton(uiEvent* event, bool* stop) {
-  if (!gGame || !gCurrentPlayer) return kEventTaken;
+  if (!gGame || !gTurn.currentPlayer) return kEventTaken;
   const int id = event->itemId;
   player& local = localPlayer();
   switch (id) {
@@ -302,12 +302,12 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
     case kAdvItemSystemOptions: *stop = OpenSystemOptions(); break;
     case kAdvItemNextHero: {
       if (ourTurn()) ClearRoute(false, false, false);
-      const player& record = ourTurn() ? *gCurrentPlayer : local;
+      const player& record = ourTurn() ? *gTurn.currentPlayer : local;
       SetCurrentHero(record.GetNextHeroWithMoves(), false, !ourTurn(), true);
       break;
     }
     case kAdvItemEndTurn:
-      if (gMultiplayerMode == kMultiplayerSingle && gCurrentPlayer->HasHeroWithMoves() &&
+      if (gMultiplayerMode == kMultiplayerSingle && gTurn.currentPlayer->HasHeroWithMoves() &&
           gPreferences.confirmEndTurn && !AskOkCancel(kTextEndTurnQuestion)) {
         break;
       }
@@ -336,7 +336,7 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
 }
 
 int advManager::HandleClick(uiEvent* event, bool*) {
-  if (!gGame || !gCurrentPlayer) return kEventTaken;
+  if (!gGame || !gTurn.currentPlayer) return kEventTaken;
   const int id = event->itemId;
   const bool right = (event->flags & kEventFromRightButton) != 0 || event->subtype == kCommandHelp;
   player& local = localPlayer();
@@ -382,7 +382,7 @@ int advManager::HandleClick(uiEvent* event, bool*) {
 }
 
 void advManager::HandleMapClick(uiEvent* event) {
-  if (!gGame || !gCurrentPlayer || !mapData) return;
+  if (!gGame || !gTurn.currentPlayer || !mapData) return;
   const mapPoint cell = cursorCell;
   if (!mapData->IsInside(cell.x(), cell.y(), cell.level())) return;
   cursorOffsetX = cell.x() - viewPos.x();
@@ -401,10 +401,10 @@ void advManager::HandleMapClick(uiEvent* event) {
     }
     int kind = target->kind;
     int index = static_cast<int>(target->value);
-    if (cursorOffsetX == kMapViewCentreX && cursorOffsetY == kMapViewCentreY && gCurrentPlayerIndex == localIndex &&
+    if (cursorOffsetX == kMapViewCentreX && cursorOffsetY == kMapViewCentreY && gTurn.currentPlayerIndex == localIndex &&
         heroLifted) {
       kind = kObjectHero;
-      index = gCurrentPlayer->selectedHero;
+      index = gTurn.currentPlayer->selectedHero;
     }
     switch (kind) {
       case kObjectHero: ShowQuickHero(index, pixelX, pixelY); break;
@@ -460,7 +460,7 @@ void advManager::HandleMapClick(uiEvent* event) {
         pendingAction = kActionEnterTown;
         DoAction();
       } else if (const int owner = gGame->towns[index].owner;
-                 owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gViewPlayerIndex)) {
+                 owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gTurn.viewPlayerIndex)) {
         SetCurrentTown(index, !ourTurn(), true);
       }
       break;
@@ -516,7 +516,7 @@ void advManager::HandleRadarClick(uiEvent* event) {
 void advManager::DoAction() {
   const int action = pendingAction;
   pendingAction = -1;
-  if (gGame && gCurrentPlayer) {
+  if (gGame && gTurn.currentPlayer) {
     player& local = localPlayer();
     switch (action) {
       case kActionWalkToCursor:
@@ -714,6 +714,6 @@ void advManager::RefreshAfterMove() {
   const hero* h = currentHero();
   if (!ourTurn() || !h || h->HasMovementForStep()) return;
   ShowRoute(true, false, true);
-  if (window) window->UpdateHeroList(gCurrentPlayer->FindHero(h->id), true, true);
+  if (window) window->UpdateHeroList(gTurn.currentPlayer->FindHero(h->id), true, true);
   UpdateNextHeroButton();
 }

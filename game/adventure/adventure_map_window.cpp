@@ -15,7 +15,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -469,7 +469,7 @@ namespace {
 // Button enabled at once when the current player plays here and a hero is
 // given.
 void enableForHero(TAdventureMapWindow& window, int itemId, const hero* selected) {
-  const bool on = selected && gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
+  const bool on = selected && gTurn.IsLocalHumanTurn();
   window.SendCommand(kEventCommand, on ? kCommandClearFlags : kCommandSetFlags, itemId, kShowAtOnce);
 }
 

@@ -8,7 +8,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/hero_window.h"
@@ -63,8 +63,8 @@ TAdventureOptionsWindow::TAdventureOptionsWindow()
                                           "AdvOpts.pcx", kTintedPicture));
   background->SetPlayerColor(localPlayer);
 
-  const bool localTurn = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
-  const bool hasHero = gCurrentPlayer && gCurrentPlayer->selectedHero >= 0;
+  const bool localTurn = gTurn.IsLocalHumanTurn();
+  const bool hasHero = gTurn.currentPlayer && gTurn.currentPlayer->selectedHero >= 0;
   for (const OptionButton& option : kOptionButtons) {
     auto* b = Own(new button(option.x, option.y, kOptionButtonWidth, kOptionButtonHeight, option.itemId,
                              option.sprite, 0, 1, kButtonNoClose, 0, 0));

@@ -27,7 +27,7 @@
 #include "game/state/object_kinds.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_gate_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
@@ -60,7 +60,7 @@ int doorMovement(int level) { return level == kExpert ? 200 : 300; }
 bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 bool ownerIsLocalHuman(const hero& h) { return gGame && gGame->IsLocalHumanPlayer(h.owner); }
-bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 // Shows the general text to the hero's owner when it plays at this machine
 // (formatted with the hero's name when asked); answers the entry.
@@ -299,7 +299,7 @@ int NearestTeamTown(const hero& h) {
 }
 
 void advManager::CastSpellFromBook() {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   const int heroId = gGame->GetCurrentHeroIndex();
   if (!IsValidHeroId(heroId)) return;
   ReselectCurrent(false, false, true);
@@ -321,7 +321,7 @@ void advManager::CastSpellFromBook() {
 int advManager::CastAdventureSpell(int spell) {
   // The book offers only 0-69; anything outside the adventure spells is
   // nothing to cast here.
-  if (spell < 0 || spell > kSpellTownPortal || !gGame || !gCurrentPlayer) return 0;
+  if (spell < 0 || spell > kSpellTownPortal || !gGame || !gTurn.currentPlayer) return 0;
   const int heroId = gGame->GetCurrentHeroIndex();
   if (!IsValidHeroId(heroId)) return 0;
   hero& caster = gGame->heroes[heroId];
@@ -380,8 +380,8 @@ void advManager::TeleportHero(hero& h, mapPoint target, const char* sound, bool 
   }
   if (animate && !localHuman) {
     gMapAnimationOn = ((!gPreferences.hideOtherMoves &&
-                        IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit)) ||
-                       IsAreaVisible(target.x(), target.y(), target.level(), gLocalPlayerBit))
+                        IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gTurn.localPlayerBit)) ||
+                       IsAreaVisible(target.x(), target.y(), target.level(), gTurn.localPlayerBit))
                           ? 1
                           : 0;
   }
@@ -395,7 +395,7 @@ void advManager::TeleportHero(hero& h, mapPoint target, const char* sound, bool 
   h.placement.x = static_cast<int16_t>(target.x());
   h.placement.y = static_cast<int16_t>(target.y());
   h.placement.level = static_cast<int16_t>(target.level());
-  gGame->RevealArea(target.x(), target.y(), target.level(), gCurrentPlayerIndex, h.GetScoutingRadius(), remote);
+  gGame->RevealArea(target.x(), target.y(), target.level(), gTurn.currentPlayerIndex, h.GetScoutingRadius(), remote);
   if (shown) {
     if (gMapAnimationOn && gWindowManager) {
       gWindowManager->SaveScreenArea(kTeleportArea);

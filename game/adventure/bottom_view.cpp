@@ -13,7 +13,7 @@
 #include "game/shell/format.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_texts.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
@@ -206,9 +206,9 @@ TBottomViewTown::TBottomViewTown(heroWindow* parent, const town& shown) : type_b
 TBottomViewKingdom::TBottomViewKingdom(heroWindow* parent) : type_bottom_view_window(parent) {
   Add(background("AdStatin.pcx", 2000));
   int counts[4] = {};
-  if (gGame && gCurrentPlayer) {
-    for (int i = 0; i < gCurrentPlayer->townCount && i < kMaxPlayerTowns; ++i) {
-      const size_t index = gCurrentPlayer->towns[i];
+  if (gGame && gTurn.currentPlayer) {
+    for (int i = 0; i < gTurn.currentPlayer->townCount && i < kMaxPlayerTowns; ++i) {
+      const size_t index = gTurn.currentPlayer->towns[i];
       if (index >= gGame->towns.size()) continue;
       const town& each = gGame->towns[index];
       const auto built = [&each](int building) { return (each.builtBuildings & BuildingBit(building)) != 0; };
@@ -221,7 +221,7 @@ TBottomViewKingdom::TBottomViewKingdom(heroWindow* parent) : type_bottom_view_wi
   }
   Add(text(10, 103, 57, 20, 2175, FormatString("%s:", GeneralTextOrEmpty(kTextAllies).c_str()), "smalfont.fnt", kMiddle));
   Add(text(10, 134, 57, 20, 2176, FormatString("%s:", GeneralTextOrEmpty(kTextEnemies).c_str()), "smalfont.fnt", kMiddle));
-  const int viewer = std::clamp(gViewPlayerIndex, 0, kPlayerCount - 1);
+  const int viewer = std::clamp(gTurn.viewPlayerIndex, 0, kPlayerCount - 1);
   int id = 2005;
   int upperX = 67, lowerX = 67;
   for (int p = 0; p < kPlayerCount; ++p) {
@@ -252,7 +252,7 @@ int TBottomViewEnemyTurn::GlassTarget(int frames, int budgetPoints, int left) {
 
 TBottomViewEnemyTurn::TBottomViewEnemyTurn(heroWindow* parent) : type_bottom_view_window(parent) {
   Add(background("AdStatNx.pcx", 2190));
-  const int current = std::clamp(gCurrentPlayerIndex, 0, kPlayerCount - 1);
+  const int current = std::clamp(gTurn.currentPlayerIndex, 0, kPlayerCount - 1);
   crest = Add(icon(20, 51, 58, 64, 2191, "crest58.def", current));
   sand = Add(icon(98, 51, 58, 64, 2192, "HourSand.def", 0));
   glass = Add(icon(98, 51, 58, 64, 2193, "HourGlas.def", 0));
@@ -269,7 +269,7 @@ void TBottomViewEnemyTurn::Animate() {
   const int now = GetTickCount();
   if (now - lastFrameTick < frameDelay || !gGame) return;
   lastFrameTick = now;
-  const int current = std::clamp(gCurrentPlayerIndex, 0, kPlayerCount - 1);
+  const int current = std::clamp(gTurn.currentPlayerIndex, 0, kPlayerCount - 1);
   const player& who = gGame->players[current];
   if (current != shownPlayer) {
     shownPlayer = current;
@@ -315,12 +315,12 @@ void advManager::UpdateBottomView(bool force, bool redraw, bool updateScreen) {
   }
   switch (bottomViewMode) {
     case kBottomModeDefault: {
-      const bool localTurn = gCurrentPlayer && gCurrentPlayer->IsLocalHuman() && !gHideAdventureScreen;
+      const bool localTurn = gTurn.IsLocalHumanTurn() && !gHideAdventureScreen;
       if (!localTurn) {
         ShowEnemyTurnPanel(force);
-      } else if (gCurrentPlayer->selectedHero >= 0) {
+      } else if (gTurn.currentPlayer->selectedHero >= 0) {
         ShowHeroPanel(force);
-      } else if (gCurrentPlayer->selectedTown != kNoSelectedTown) {
+      } else if (gTurn.currentPlayer->selectedTown != kNoSelectedTown) {
         ShowTownPanel(force);
       } else {
         ShowNewTurnPanel(force);
@@ -391,7 +391,7 @@ bool advManager::ShowHeroPanel(bool force) {
 }
 
 bool advManager::ShowTownPanel(bool force) {
-  const int index = gCurrentPlayer && gCurrentPlayer->selectedTown != kNoSelectedTown ? gCurrentPlayer->selectedTown : -1;
+  const int index = gTurn.currentPlayer && gTurn.currentPlayer->selectedTown != kNoSelectedTown ? gTurn.currentPlayer->selectedTown : -1;
   if (!gGame || index < 0 || static_cast<size_t>(index) >= gGame->towns.size()) return ShowNewTurnPanel(force);
   const town& shown = gGame->towns[static_cast<size_t>(index)];
   return InstallBottomPanel(kBottomPanelTown, index, force, [this, &shown] { return new TBottomViewTown(window, shown); });

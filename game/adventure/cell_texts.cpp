@@ -21,7 +21,7 @@
 #include "game/shell/format.h"
 #include "game/shell/seam.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_entry_widget.h"
 #include "game/ui/window_manager.h"
@@ -150,7 +150,7 @@ std::string DescribeCell(const mapCell& cell, const cellTextViewer& viewer) {
     case 14: out.name(); out.kindNote(1); out.visitState(out.heroFlag({3})); break;
     case 16: case 24: case 25: case 84: case 85: {
       const int bank = cell.kind == 16 ? cell.subtype : cell.kind == 24 ? 8 : cell.kind == 25 ? 10 : cell.kind == 84 ? 9 : 7;
-      CreatureBankPhrase(out.text, cell, bank, gViewPlayerIndex, popup ? (cell.kind == 16 ? "\n" : "\n\n") : " ", popup);
+      CreatureBankPhrase(out.text, cell, bank, gTurn.viewPlayerIndex, popup ? (cell.kind == 16 ? "\n" : "\n\n") : " ", popup);
       break;
     }
     case 17: case 20: describeDwelling(out, cell, popup); break;
@@ -159,8 +159,8 @@ std::string DescribeCell(const mapCell& cell, const cellTextViewer& viewer) {
     case 28: out.name(); out.kindNote(2); out.visitState(out.heroFlag({13})); break;
     case 30:
       out.name();
-      if (out.anchor() && gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount &&
-          BitsOf(cell.value, 5 + gViewPlayerIndex, 1)) {
+      if (out.anchor() && gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount &&
+          BitsOf(cell.value, 5 + gTurn.viewPlayerIndex, 1)) {
         out.appendNote(XtraInfoText(3));
       }
       out.visitState(out.heroFlag({5, 27, 28, 29}));
@@ -288,7 +288,7 @@ int advManager::ShowCellInfo(int viewColumn, int viewRow, int level) {
     cellTextViewer viewer;
     viewer.playerIndex = local;
     viewer.currentHero = gGame->GetLocalHero();
-    viewer.maskPlayer = gCurrentPlayer ? gCurrentPlayer : &localPlayer;
+    viewer.maskPlayer = gTurn.currentPlayer ? gTurn.currentPlayer : &localPlayer;
     viewer.popup = true;
     text = DescribeCell(*described, viewer);
   }
@@ -310,8 +310,8 @@ int townDetailByTaverns(int playerIndex) {
 }  // namespace
 
 int GetVisionsLevelAt(mapPoint position) {
-  if (!gGame || gViewPlayerIndex < 0 || gViewPlayerIndex >= kPlayerCount) return -1;
-  const player& viewer = gGame->players[gViewPlayerIndex];
+  if (!gGame || gTurn.viewPlayerIndex < 0 || gTurn.viewPlayerIndex >= kPlayerCount) return -1;
+  const player& viewer = gGame->players[gTurn.viewPlayerIndex];
   int best = -1;
   for (int i = 0; i < viewer.heroCount && i < kMaxPlayerHeroes; ++i) {
     if (!IsValidHeroId(viewer.heroes[i])) continue;
@@ -342,9 +342,9 @@ void advManager::ShowQuickTown(int townIndex, int x, int y, bool shadow) {
 void advManager::ShowQuickGarrison(int garrisonIndex, int x, int y) {
   if (!gGame || garrisonIndex < 0 || static_cast<size_t>(garrisonIndex) >= gGame->garrisons.size()) return;
   const garrison& g = gGame->garrisons[garrisonIndex];
-  const int detail = gGame->AreAllies(g.owner, gViewPlayerIndex) || GetVisionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
+  const int detail = gGame->AreAllies(g.owner, gTurn.viewPlayerIndex) || GetVisionsLevelAt(mapPoint::Pack(g.x, g.y, g.level)) == 3
                          ? 3
-                         : townDetailByTaverns(gViewPlayerIndex);
+                         : townDetailByTaverns(gTurn.viewPlayerIndex);
   ShowQuickGarrisonAt(g, detail, x, y);
 }
 

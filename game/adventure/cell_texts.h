@@ -34,6 +34,6 @@ int QuickViewOrigin(int centre, int size, int screenSize);
 // joins, 3 joins for gold, 0 flees (1 when it never flees).
 int MonsterReaction(const hero& h, const mapCell& cell);
 
-// The highest Visions level among the viewing player's (gViewPlayerIndex)
+// The highest Visions level among the viewing player's (gTurn.viewPlayerIndex)
 // heroes whose range covers the position; -1 when none.
 int GetVisionsLevelAt(mapPoint position);

@@ -15,7 +15,7 @@
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <iterator>
 
@@ -49,7 +49,7 @@ void redrawScreen() {
 // Acts on command 1-15; services not in this game yet (the town screen's
 // build-all flag) leave it without effect.
 void runCommand(int command, hero* current) {
-  player& owner = *gCurrentPlayer;
+  player& owner = *gTurn.currentPlayer;
   switch (command) {
     case 1: fillEmptySlots(*current, 13, 5); refreshBottomView(); break;
     case 2: fillEmptySlots(*current, 66, 10); refreshBottomView(); break;
@@ -71,7 +71,7 @@ void runCommand(int command, hero* current) {
       break;
     case 9:
       for (int level = 0; level < gGame->map.LevelCount(); ++level) {
-        gGame->RevealArea(0, 0, level, gCurrentPlayerIndex, kRevealRadius, false);
+        gGame->RevealArea(0, 0, level, gTurn.currentPlayerIndex, kRevealRadius, false);
       }
       if (current && gAdvManager) gAdvManager->InvalidatePathSearch();
       redrawScreen();
@@ -105,8 +105,8 @@ void runCommand(int command, hero* current) {
 }  // namespace
 
 void HandleAdventureChatCommand(std::string& text) {
-  if (!gGame || !gCurrentPlayer) return;
-  const int heroId = gCurrentPlayer->selectedHero;
+  if (!gGame || !gTurn.currentPlayer) return;
+  const int heroId = gTurn.currentPlayer->selectedHero;
   hero* current = IsValidHeroId(heroId) ? &gGame->heroes[heroId] : nullptr;
   const std::string encoded = EncodeChatCommand(text);
   for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i) {

@@ -13,7 +13,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 #include <string>
@@ -39,10 +39,10 @@ void tell(int entry) {
 }  // namespace
 
 void advManager::DigForArtifact() {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   hero* digger = gGame->GetCurrentHero();
   if (!digger) return;
-  player& owner = *gCurrentPlayer;
+  player& owner = *gTurn.currentPlayer;
   const bool human = owner.human != 0;
   const bool shown = owner.IsLocalHuman();
   auto refuse = [&](int entry) {
@@ -65,7 +65,7 @@ void advManager::DigForArtifact() {
   if (atGrail && gGame->grailBuried) {
     if (digger->CountBackpackArtifacts(false) < kFullBackpack) {
       if (shown) {
-        gGrailFinder = gCurrentPlayerIndex;
+        gGrailFinder = gTurn.currentPlayerIndex;
         PlayNamedSampleInGroup("UltimateArtifact.wav", -1, 2);
         const char* found = GetGeneralText(kTextGrailFound);
         const char* name = ArtifactName(kGrailArtifact);

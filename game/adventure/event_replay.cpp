@@ -14,7 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -31,7 +31,7 @@ class adventureReplayView : public eventReplayView {
   void SetReplayPlayer(int player) override { ::SetReplayPlayer(manager_, player); }
 
   void MakeHeroCurrent(int heroId, bool redraw) override {
-    if (!gGame || !gCurrentPlayer) return;
+    if (!gGame || !gTurn.currentPlayer) return;
     if (gGame->GetCurrentHeroIndex() != heroId || !manager_.heroLifted) {
       manager_.SetCurrentHero(heroId, true, false, redraw);
     }
@@ -51,7 +51,7 @@ class adventureReplayView : public eventReplayView {
   void EraseObject(mapPoint position, bool animate) override {
     manager_.ReselectCurrent(true, false, animate);
     EraseMapObject(manager_, manager_.GetCell(position), position, false);
-    if (animate && (GetShroudBits(position.x(), position.y(), position.level()) & gLocalPlayerBit)) Redraw();
+    if (animate && (GetShroudBits(position.x(), position.y(), position.level()) & gTurn.localPlayerBit)) Redraw();
     manager_.PutCurrentHeroOnMap(false, animate);
   }
 
@@ -81,7 +81,7 @@ bool skipsReplay(const uiEvent& event) {
 
 void SetReplayPlayer(advManager& manager, int player) {
   if (!gGame || player < 0 || player >= kPlayerCount) return;
-  if (player != gCurrentPlayerIndex) {
+  if (player != gTurn.currentPlayerIndex) {
     manager.DeselectTown(false);
     manager.DeselectHero(false);
   }
@@ -90,7 +90,7 @@ void SetReplayPlayer(advManager& manager, int player) {
 
 void ReplayEventRecords(advManager& manager, game& g) {
   adventureReplayView view(manager);
-  const int viewer = gCurrentPlayerIndex;
+  const int viewer = gTurn.currentPlayerIndex;
   player& watching = g.players[viewer >= 0 && viewer < kPlayerCount ? viewer : 0];
   int heroId = g.GetCurrentHeroIndex();
   int townId = watching.selectedTown == 255 ? -1 : watching.selectedTown;

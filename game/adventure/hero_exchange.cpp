@@ -28,7 +28,7 @@
 #include "game/shell/manager_list.h"
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/split_window.h"
 #include "game/ui/border.h"
@@ -344,7 +344,7 @@ void swapManager::ClickArmySlot(int side, int slot, bool info, bool splitKey) {
       selectedSlot = slot;
       targetSide = targetSlot = -1;
       noSelection = 0;
-      if (window && heroes[side]->owner == gCurrentPlayerIndex) {
+      if (window && heroes[side]->owner == gTurn.currentPlayerIndex) {
         window->SetItemFlags(kSwapFirstSplit, kWidgetShaded, false);
         window->SetItemFlags(kSwapFirstSplit + 1, kWidgetShaded, false);
       }
@@ -359,7 +359,7 @@ void swapManager::ClickArmySlot(int side, int slot, bool info, bool splitKey) {
   armyGroup& from = selected->army;
   if (targetSide == selectedSide && targetSlot == selectedSlot) {
     ShowSelectedStack();
-  } else if (selected->owner != gCurrentPlayerIndex) {
+  } else if (selected->owner != gTurn.currentPlayerIndex) {
     // Only the player whose turn it is moves stacks.
   } else if ((!gSwapSplitMode && !splitKey) || (army.type[slot] >= 0 && army.type[slot] != from.type[selectedSlot])) {
     MoveStack();
@@ -569,7 +569,7 @@ void swapManager::HandleCommand(int id) {
       break;
     case kSwapFirstQuestLog:
     case kSwapFirstQuestLog + 1:
-      if ((id == kSwapFirstQuestLog ? IsFirstHeroLocal() : IsSecondHeroLocal())) ShowQuestLog(gCurrentPlayerIndex);
+      if ((id == kSwapFirstQuestLog ? IsFirstHeroLocal() : IsSecondHeroLocal())) ShowQuestLog(gTurn.currentPlayerIndex);
       break;
     case kSwapFirstBackpackRight:
     case kSwapFirstBackpackRight + 1:

@@ -6,7 +6,7 @@
 #include "game/net/net_session.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ void heroMeetingMessage::write(ByteWriter& writer) const {
 }
 
 void SendHeroMeeting(const hero& visitor, const hero& visited) {
-  if (!gNetGameActive || !gGame || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return;
+  if (!gNetGameActive || !gGame || !gTurn.IsLocalHumanTurn()) return;
   const int owner = visited.owner;
   if (owner < 0 || owner >= kPlayerCount || owner == visitor.owner || !gGame->players[owner].IsHuman()) return;
   heroMeetingMessage meeting;

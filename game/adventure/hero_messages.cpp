@@ -13,7 +13,7 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
@@ -235,7 +235,7 @@ const char* ReadHeroNetMessage(const netMessage& message, heroNetMessage& taken)
   if (!gGame) return "no game";
   if (message.colour != gNetTurnPlayer) return "not the player whose turn it is";
   // The turn's machine plays its own colour, and the computers' turns.
-  const int actor = gCurrentPlayerIndex;
+  const int actor = gTurn.currentPlayerIndex;
   if (actor < 0 || actor >= kPlayerCount || (actor != message.colour && gGame->IsHumanPlayer(actor))) {
     return "not the player whose turn it is";
   }

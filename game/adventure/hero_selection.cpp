@@ -21,7 +21,7 @@
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -35,9 +35,9 @@ namespace {
 
 constexpr int kTextGameSaved = 351;
 
-bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
-player& recordOf(bool otherPlayer) { return otherPlayer ? gGame->GetLocalPlayer() : *gCurrentPlayer; }
+player& recordOf(bool otherPlayer) { return otherPlayer ? gGame->GetLocalPlayer() : *gTurn.currentPlayer; }
 
 bool validTown(int townId) { return gGame && townId >= 0 && static_cast<size_t>(townId) < gGame->towns.size(); }
 
@@ -46,14 +46,14 @@ bool validTown(int townId) { return gGame && townId >= 0 && static_cast<size_t>(
 // where no human plays after the local player.
 bool movesCurrentPlayersHeroes() {
   if (!gNetGameActive || gReplayingEvents) return true;
-  if (gCurrentPlayer->IsHuman()) return gCurrentPlayer->IsLocalHuman();
-  return gSoloPlay || gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
+  if (gTurn.currentPlayer->IsHuman()) return gTurn.currentPlayer->IsLocalHuman();
+  return gTurn.soloPlay || gGame->AreLaterPlayersComputers(gGame->GetLocalPlayerIndex());
 }
 
 }  // namespace
 
 void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bool redraw) {
-  if (!gGame || !gCurrentPlayer || !IsValidHeroId(heroId)) return;
+  if (!gGame || !gTurn.currentPlayer || !IsValidHeroId(heroId)) return;
   const bool forCurrent = !otherPlayer;
   DeselectTown(otherPlayer);
   if (forCurrent && redraw) ClearRoute(false, false, true);
@@ -78,7 +78,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
   const mapOccupant& at = h.placement;
   const mapPoint viewBefore = viewPos;
   if ((record.IsLocalHuman() || !gPreferences.hideOtherMoves) &&
-      IsAreaVisible(at.x, at.y, at.level, gLocalPlayerBit)) {
+      IsAreaVisible(at.x, at.y, at.level, gTurn.localPlayerBit)) {
     if (redraw) gMapAnimationOn = 1;
     if (forCurrent && redraw) drawHeroSeparately = 1;
     const int oldLevel = viewPos.level();
@@ -127,7 +127,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
 }
 
 void advManager::SetCurrentTown(int townId, bool otherPlayer, bool redraw) {
-  if (!gGame || !gCurrentPlayer || !validTown(townId)) return;
+  if (!gGame || !gTurn.currentPlayer || !validTown(townId)) return;
   DeselectHero(otherPlayer);
   player& record = recordOf(otherPlayer);
   record.selectedTown = static_cast<uint8_t>(townId);
@@ -153,18 +153,18 @@ void advManager::SetCurrentTown(int townId, bool otherPlayer, bool redraw) {
 }
 
 void advManager::DeselectHero(bool otherPlayer) {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   PutCurrentHeroOnMap(otherPlayer, false);
   recordOf(otherPlayer).selectedHero = -1;
 }
 
 void advManager::DeselectTown(bool otherPlayer) {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   recordOf(otherPlayer).selectedTown = 255;
 }
 
 void advManager::ReselectCurrent(bool keepRoute, bool otherPlayer, bool redraw) {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   if (!otherPlayer && heroLifted) return;
   const player& record = recordOf(otherPlayer);
   if (IsValidHeroId(record.selectedHero)) {
@@ -177,8 +177,8 @@ void advManager::ReselectCurrent(bool keepRoute, bool otherPlayer, bool redraw) 
 }
 
 void advManager::PutCurrentHeroOnMap(bool skip, bool redraw) {
-  if (skip || !gGame || !gCurrentPlayer || !heroLifted) return;
-  const int heroId = gCurrentPlayer->selectedHero;
+  if (skip || !gGame || !gTurn.currentPlayer || !heroLifted) return;
+  const int heroId = gTurn.currentPlayer->selectedHero;
   if (!IsValidHeroId(heroId)) return;
   heroLifted = 0;
   StopHeroMoveSound(true);
@@ -202,7 +202,7 @@ void advManager::RefreshCursor() {
 
 void advManager::UpdateNextHeroButton() {
   if (!ourTurn()) return;
-  const bool enable = gCurrentPlayer->HasHeroWithMoves();
+  const bool enable = gTurn.currentPlayer->HasHeroWithMoves();
   if (window) window->ChangeWidgetFlags(kAdvItemNextHero, kWidgetShaded | kWidgetUpdateScreen, !enable);
 }
 
@@ -281,16 +281,16 @@ bool advManager::SaveGameDialog(bool outsideMap) {
   // the file always lands in the games folder.
   const std::string fileName = chosen + extension;
   if (!chosen.empty() && chosen.find('/') == std::string::npos && IsPlainFileName(fileName)) {
-    const int current = gCurrentPlayerIndex;
-    player* const currentPlayer = gCurrentPlayer;
+    const int current = gTurn.currentPlayerIndex;
+    player* const currentPlayer = gTurn.currentPlayer;
     if (gNetGameActive) {
-      gCurrentPlayerIndex = gGame->GetLocalPlayerIndex();
-      gCurrentPlayer = &gGame->players[gCurrentPlayerIndex];
+      gTurn.currentPlayerIndex = gGame->GetLocalPlayerIndex();
+      gTurn.currentPlayer = &gGame->players[gTurn.currentPlayerIndex];
     }
     // A save that fails tells the player itself and keeps the old file.
     saved = gGame->SaveGame(fileName.c_str(), {.heroPlaced = outsideMap, .compress = true});
-    gCurrentPlayerIndex = current;
-    gCurrentPlayer = currentPlayer;
+    gTurn.currentPlayerIndex = current;
+    gTurn.currentPlayer = currentPlayer;
     if (saved) {
       const std::string shown = chosen.substr(0, chosen.find('.'));
       ShowRequester(FormatString(GeneralTextOrEmpty(kTextGameSaved).c_str(), shown.c_str()).c_str(), kRequesterOk);

@@ -22,7 +22,7 @@
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/byte_io.h"
@@ -41,7 +41,7 @@ constexpr int kFlyingMoveSound = 10;
 // comes another way.
 constexpr int kNeverVisited[] = {116, 118, 119, 120, 124, 126, 128, 131, 133, 134, 136, 147, 148, 150, 153, 155, 158};
 
-bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 mapPoint positionOf(const hero& h) { return mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
 mapPoint destinationOf(const hero& h) { return mapPoint::Pack(h.destX, h.destY, h.destLevel); }
@@ -66,7 +66,7 @@ bool inTheAir(const hero& h) { return HeroFlies(h) && !h.IsOnStandableCell(); }
 bool townOwnerAllied(int townIndex) {
   if (townIndex < 0 || static_cast<size_t>(townIndex) >= gGame->towns.size()) return false;
   const int owner = gGame->towns[townIndex].owner;
-  return owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gCurrentPlayerIndex);
+  return owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gTurn.currentPlayerIndex);
 }
 
 void sendHeroStep(const hero& h, int direction, bool stopAfter, mapPoint from) {
@@ -88,8 +88,8 @@ bool HeroWalksOnWater(const hero& h) { return HeroWaterWalkLevel(h) != -1; }
 bool IsHeroStepVisible(const hero& h, int direction) {
   if (!currentIsLocalHuman() && gPreferences.hideOtherMoves) return false;
   const mapPoint to = stepTarget(h, direction);
-  return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit) ||
-         IsAreaVisible(to.x(), to.y(), to.level(), gLocalPlayerBit);
+  return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gTurn.localPlayerBit) ||
+         IsAreaVisible(to.x(), to.y(), to.level(), gTurn.localPlayerBit);
 }
 
 bool heroStepMessage::read(ByteReader& reader) {
@@ -345,9 +345,9 @@ mapCell* cellToVisit(const stepContext& c) {
   } else {
     visit = next;
   }
-  if (kind == kObjectGarrison && gCurrentPlayer->IsHuman() && !c.toDestination) {
+  if (kind == kObjectGarrison && gTurn.currentPlayer->IsHuman() && !c.toDestination) {
     const int owner = ObjectOwnerOfKind(kind, next->value);
-    if (owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gCurrentPlayerIndex)) visit = nullptr;
+    if (owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gTurn.currentPlayerIndex)) visit = nullptr;
   }
   if (neverVisited(kind)) visit = nullptr;
   return visit;
@@ -360,8 +360,8 @@ mapCell* advManager::MoveHero(heroStep& step) {
   step.noMovement = 0;
   gMoveStoppedByEvent = false;
   const int direction = step.direction;
-  if (!gGame || !gCurrentPlayer || direction < 0 || direction > 7) return nullptr;
-  const int heroId = gCurrentPlayer->selectedHero;
+  if (!gGame || !gTurn.currentPlayer || direction < 0 || direction > 7) return nullptr;
+  const int heroId = gTurn.currentPlayer->selectedHero;
   if (!IsValidHeroId(heroId)) return nullptr;
   hero& h = gGame->heroes[heroId];
   const mapPoint from = positionOf(h);
@@ -428,7 +428,7 @@ mapCell* advManager::FinishHeroStep(hero& h, mapCell* visit, bool remote, mapPoi
     const bool stillFlying = HeroFlies(h) && !stopAfter && !(now == destinationOf(h));
     if (!stillFlying) {
       CheckAdjacentMonsters(outFought);
-      if (h.owner != gCurrentPlayerIndex) visit = nullptr;
+      if (h.owner != gTurn.currentPlayerIndex) visit = nullptr;
     }
   }
   if (currentIsLocalHuman()) SetModalState(true);
@@ -452,14 +452,14 @@ mapCell* advManager::StopHeroAtObject(hero& h, mapCell* visit, bool remote, bool
 }
 
 void advManager::CheckAdjacentMonsters(int* outFought) {
-  if (!gGame || !gCurrentPlayer || !IsValidHeroId(gCurrentPlayer->selectedHero)) return;
-  hero& h = gGame->heroes[gCurrentPlayer->selectedHero];
+  if (!gGame || !gTurn.currentPlayer || !IsValidHeroId(gTurn.currentPlayer->selectedHero)) return;
+  hero& h = gGame->heroes[gTurn.currentPlayer->selectedHero];
   mapPoint monster;
   if (!FindAdjacentMonster(h.placement.x, h.placement.y, h.placement.level, &monster, NoGuardPosition())) return;
   StopHeroMoveSound(true);
   h.destX = h.destY = -1;
   showStep();
-  VisitMonster(*this, GetCell(monster), h, monster, currentIsLocalHuman() && !gSoloPlay);
+  VisitMonster(*this, GetCell(monster), h, monster, currentIsLocalHuman() && !gTurn.soloPlay);
   *outFought = 1;
 }
 
@@ -477,7 +477,7 @@ void advManager::SetHeroFacing(int direction) {
 
 void advManager::StopHeroMoveSound(bool stopping) {
   if (stopping) {
-    const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
+    const int heroId = gTurn.currentPlayer ? gTurn.currentPlayer->selectedHero : -1;
     heroSpriteGroup = gGame && IsValidHeroId(heroId) ? FacingSpriteGroup(heroFacing) : 2;
     heroIdleFrame = 0;
     if (gHeroMoveSound && gSoundManager) gSoundManager->StopChannel(gHeroMoveSound);
@@ -488,7 +488,7 @@ void advManager::StopHeroMoveSound(bool stopping) {
 }
 
 void advManager::StartHeroMoveSound() {
-  const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
+  const int heroId = gTurn.currentPlayer ? gTurn.currentPlayer->selectedHero : -1;
   if (!gGame || !IsValidHeroId(heroId)) return;
   const hero& h = gGame->heroes[heroId];
   const mapCell* cell = cellAt(h.placement.x, h.placement.y, h.placement.level);

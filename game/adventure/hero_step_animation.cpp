@@ -8,7 +8,7 @@
 #include "game/shell/preferences.h"
 #include "game/shell/timing.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -31,7 +31,7 @@ heroStepTiming HeroStepTiming(int speed) { return kStepTimings[std::clamp(speed,
 // The other players' speed field holds 2-5 where the table ends at 4: the
 // fastest setting is taken as no animation, never read past the table.
 int HeroMoveSpeed() {
-  const bool own = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
+  const bool own = gTurn.IsLocalHumanTurn();
   return std::clamp(own ? gPreferences.ownMoveSpeed : gPreferences.otherMoveSpeed, 0, kSpeeds - 1);
 }
 

@@ -30,7 +30,7 @@
 #include "game/adventure/wait_dialogs.h"
 #include "game/combat/combat_manager.h"
 #include "game/state/ai_theme_music.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
@@ -117,7 +117,7 @@ void defenderLevelUp(game& g, hero& defender) {
     ByteWriter writer;
     defenderLevelUpMessage::Of(defender).write(writer);
     netMessagePtr message = MakeNetMessage(kMessageDefenderLevelUp, writer.data());
-    SendMessageToPlayer(*message, gCurrentPlayerIndex, false);
+    SendMessageToPlayer(*message, gTurn.currentPlayerIndex, false);
     return;
   }
   bool dropped = false;
@@ -173,7 +173,7 @@ int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHer
   const int attackingPlayer = ownerOf(attacker);
   // The turn's time does not run during the battle.
   gTurnTimer.Pause();
-  player* soloPlayer = gSoloPlay && IsPlayerIndex(gSoloPlayPlayer) ? &g.players[gSoloPlayPlayer] : nullptr;
+  player* soloPlayer = gTurn.soloPlay && IsPlayerIndex(gTurn.soloPlayPlayer) ? &g.players[gTurn.soloPlayPlayer] : nullptr;
   if (soloPlayer) soloPlayer->playsHere = soloPlayer->human = 1;
   const bool defenderHuman = IsPlayerIndex(defendingPlayer) && g.IsHumanPlayer(defendingPlayer);
   const bool attackerHuman = IsPlayerIndex(attackingPlayer) && g.IsHumanPlayer(attackingPlayer);
@@ -183,7 +183,7 @@ int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHer
 
   auto finish = [&](int outcome) {
     gTurnTimer.Resume();
-    if (soloPlayer && gCurrentPlayerIndex == gSoloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
+    if (soloPlayer && gTurn.currentPlayerIndex == gTurn.soloPlayPlayer) soloPlayer->playsHere = soloPlayer->human = 0;
     return outcome;
   };
 
@@ -199,7 +199,7 @@ int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHer
 
   pointer(2, 0);
   gAdventureBattleRunning = 1;
-  const int savedPlayer = gCurrentPlayerIndex;
+  const int savedPlayer = gTurn.currentPlayerIndex;
   const int savedAnimation = gMapAnimationOn;
 
   const bool attackerHere = IsPlayerIndex(attackingPlayer) && g.players[attackingPlayer].IsLocalHuman();
@@ -283,7 +283,7 @@ int StartAdventureBattle(advManager& manager, mapBattleSetup battle, defeatedHer
 
   gMapAnimationOn = savedAnimation;
   if (IsPlayerIndex(savedPlayer)) g.SetCurrentPlayer(savedPlayer);
-  if (gCurrentPlayer && !gCurrentPlayer->IsHuman()) {
+  if (gTurn.currentPlayer && !gTurn.currentPlayer->IsHuman()) {
     if (!gNetGameActive) PrepareTurnDisplay();
     BeginAIThemeMusic();
     SetModalState(false);

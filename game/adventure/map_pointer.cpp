@@ -12,7 +12,7 @@
 #include "game/shell/display.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/text_entry_widget.h"
 #include "game/ui/text_widget.h"
@@ -29,7 +29,7 @@ void setFrame(int frame) {
 
 int floorDiv(int value, int divisor) { return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor); }
 
-bool onCurrentTeam(int owner) { return gGame && gGame->AreAllies(owner, gCurrentPlayerIndex); }
+bool onCurrentTeam(int owner) { return gGame && gGame->AreAllies(owner, gTurn.currentPlayerIndex); }
 
 hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 
@@ -73,7 +73,7 @@ void describeNothing(advManager& manager) {
 // Whether this machine's player sees the cell: what the map draws for it.
 // The pointer tells nothing of a cell the map shows black.
 bool shownOnMap(int x, int y, int level) {
-  return (GetShroudBits(x, y, level) & gCurrentPlayerBit) && (GetShroudBits(x, y, level) & gLocalPlayerBit);
+  return (GetShroudBits(x, y, level) & gTurn.currentPlayerBit) && (GetShroudBits(x, y, level) & gTurn.localPlayerBit);
 }
 
 // Whether a monster that guards the cell (one in the 3 x 3 block around
@@ -130,7 +130,7 @@ int advManager::GetGarrisonPointer(const mapCell& cell) {
 }
 
 int advManager::HandleMouseMove(int screenX, int screenY) {
-  if (!gGame || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return TrackPointerForOtherPlayer(screenX, screenY);
+  if (!gGame || !gTurn.IsLocalHumanTurn()) return TrackPointerForOtherPlayer(screenX, screenY);
   int column = 0, row = 0;
   if (!pointerOverCell(*this, screenX, screenY, &column, &row)) return 1;
   if (column == cursorOffsetX && row == cursorOffsetY) return 1;
@@ -159,7 +159,7 @@ int advManager::HandleMouseMove(int screenX, int screenY) {
   if (!current) {
     if (teamTown) return show(3, 3);
     if (cell->kind == kObjectHero && IsValidHeroId(static_cast<int>(cell->value)) &&
-        gGame->heroes[cell->value].owner == gCurrentPlayerIndex) {
+        gGame->heroes[cell->value].owner == gTurn.currentPlayerIndex) {
       return show(2, 2);
     }
     return teamShipyard ? show(6, 8) : show(0, -1);

@@ -29,7 +29,7 @@
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/window_manager.h"
 
@@ -206,7 +206,7 @@ void advManager::ComposeFrame(int x, int y, int level, bool force, bool updateBo
   run(&advManager::DrawCellObjects);
   if (route) run(&advManager::DrawRouteArrow);
 
-  if (!gCurrentPlayer || gCurrentPlayer->selectedHero < 0) drawHeroSeparately = 0;
+  if (!gTurn.currentPlayer || gTurn.currentPlayer->selectedHero < 0) drawHeroSeparately = 0;
   if (drawHeroSeparately) DrawMovingHero();
   if (objects) run(&advManager::DrawShroudTile);
   DrawMapBorder();
@@ -432,7 +432,7 @@ void advManager::DrawCellObjects(int x, int y, int level, int column, int row) {
 
 void advManager::DrawShroudTile(int x, int y, int level, int column, int row) {
   if (!mapData->CellAt(x, y, level)) return;
-  if (!gHideAdventureScreen && (GetShroudBits(x, y, level) & gLocalPlayerBit)) return;
+  if (!gHideAdventureScreen && (GetShroudBits(x, y, level) & gTurn.localPlayerBit)) return;
   const piece at = tileAt(*this, column, row);
   const int code = gHideAdventureScreen ? 0 : GetShroudEdgeFrame(x, y, level);
   if (code == 0) {
@@ -563,7 +563,7 @@ struct liftedHeroInk {
 // The hero (or its boat) through the ink; a shadow shows the hero or boat
 // sprite only.
 void drawLiftedHero(advManager& manager, const liftedHeroInk& draw) {
-  const int heroId = gCurrentPlayer ? gCurrentPlayer->selectedHero : -1;
+  const int heroId = gTurn.currentPlayer ? gTurn.currentPlayer->selectedHero : -1;
   const hero* walker = heroOf(heroId);
   if (!walker || !gMapAnimationOn) return;
   const int owner = walker->owner;
@@ -671,7 +671,7 @@ int advManager::GetShroudEdgeFrame(int x, int y, int level) {
   static constexpr int kNeighbours[8][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
   for (int bit = 0; bit < 8; ++bit) {
     if (mask & (1 << bit)) continue;
-    if (!(GetShroudBits(x + kNeighbours[bit][0], y + kNeighbours[bit][1], level) & gLocalPlayerBit)) mask |= 1 << bit;
+    if (!(GetShroudBits(x + kNeighbours[bit][0], y + kNeighbours[bit][1], level) & gTurn.localPlayerBit)) mask |= 1 << bit;
   }
   return ShroudEdgeCode(mask);
 }

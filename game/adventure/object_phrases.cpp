@@ -12,7 +12,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <cstdio>
 
@@ -61,14 +61,14 @@ const char* OwnerColourName(int owner) { return arrayLine(kFirstOwnerColourLine,
 const char* KeyColourName(int colour) { return arrayLine(kFirstKeyColourLine, 8, colour, "key colour"); }
 
 bool PhrasePlayerVisited(const mapCell& cell) {
-  return gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount &&
-         BitsOf(cell.value, 5 + gCurrentPlayerIndex, 1) != 0;
+  return gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount &&
+         BitsOf(cell.value, 5 + gTurn.currentPlayerIndex, 1) != 0;
 }
 
 bool PhrasePlayerSawKind(int kindIndex) {
-  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return false;
+  if (!gGame || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex >= kPlayerCount) return false;
   if (kindIndex < 0 || kindIndex >= static_cast<int>(std::size(gGame->objectKindFlags))) return false;
-  return (gGame->objectKindFlags[kindIndex] >> gCurrentPlayerIndex) & 1;
+  return (gGame->objectKindFlags[kindIndex] >> gTurn.currentPlayerIndex) & 1;
 }
 
 void TownPhrase(std::string& out, const mapCell& cell) {

@@ -15,7 +15,7 @@
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/widget.h"
 #include "game/ui/window_manager.h"
 
@@ -91,14 +91,14 @@ void advManager::RedrawRadar(bool updateScreen, bool showMines, bool showHeroes,
 }
 
 void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, bool showHeroes, bool showTowns) {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   if (!mapData) mapData = &gGame->map;
-  const bool human = gCurrentPlayer->IsHuman();
-  if (gNetGameActive && !gCurrentPlayer->IsLocalHuman() && NetworkHandlerBusy() && !gReplayingEvents) {
+  const bool human = gTurn.currentPlayer->IsHuman();
+  if (gNetGameActive && !gTurn.currentPlayer->IsLocalHuman() && NetworkHandlerBusy() && !gReplayingEvents) {
     updateScreen = false;
   }
-  if (!human && !turnShieldShown && (!gNetGameActive || gSoloPlay)) ShowComputerTurnShield();
-  if (!gNetGameActive && !human && !gSoloPlay) return;
+  if (!human && !turnShieldShown && (!gNetGameActive || gTurn.soloPlay)) ShowComputerTurnShield();
+  if (!gNetGameActive && !human && !gTurn.soloPlay) return;
   if (turnShieldShown && !human) return;
   turnShieldShown = 0;
 
@@ -137,7 +137,7 @@ void advManager::DrawRadar(mapPoint view, bool updateScreen, bool showMines, boo
       mapCell* cell = mapData->CellAt(x, y, level);
       if (!cell) continue;
       const int kind = cell->kind;
-      const bool shown = (!gHideAdventureScreen && (GetShroudBits(x, y, level) & gLocalPlayerBit)) ||
+      const bool shown = (!gHideAdventureScreen && (GetShroudBits(x, y, level) & gTurn.localPlayerBit)) ||
                          (showMines && kind == kObjectMine) || (showHeroes && kind == kObjectHero) ||
                          (showTowns && kind == kObjectTown);
       uint16_t colour = 0;

@@ -14,7 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>

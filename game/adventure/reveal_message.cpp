@@ -5,7 +5,7 @@
 #include "game/net/net_message.h"
 #include "game/net/net_session.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 bool revealAreaMessage::read(ByteReader& reader) {
@@ -45,6 +45,6 @@ void SendRevealArea(mapPoint position, int player, int radius) {
 
 void RevealAreaForCurrentPlayer(mapPoint position, int radius) {
   if (!gGame) return;
-  SendRevealArea(position, gCurrentPlayerIndex, radius);
-  gGame->RevealArea(position.x(), position.y(), position.level(), gCurrentPlayerIndex, radius, false);
+  SendRevealArea(position, gTurn.currentPlayerIndex, radius);
+  gGame->RevealArea(position.x(), position.y(), position.level(), gTurn.currentPlayerIndex, radius, false);
 }

@@ -10,7 +10,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/widget.h"
 
 #include <algorithm>
@@ -29,7 +29,7 @@ constexpr int kFirstArrowFrame = 2;
 // Steps beyond today's movement points show the second set of frames.
 constexpr int kBeyondTodayFrames = 25;
 
-bool ourTurn() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 

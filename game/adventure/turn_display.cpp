@@ -17,7 +17,7 @@
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -66,8 +66,8 @@ void ReturnControlsToPlayer() {
 
 void PrepareTurnDisplay() {
   EnableAdventureControls(false);
-  if (!gCurrentPlayer) return;
-  if (!gPreferences.hideOtherMoves || gCurrentPlayer->IsHuman()) {
+  if (!gTurn.currentPlayer) return;
+  if (!gPreferences.hideOtherMoves || gTurn.currentPlayer->IsHuman()) {
     updateListsAndQuestLog();
     GameEvents().UpdateBottomView();
     GameEvents().UpdateResourceBar();
@@ -75,8 +75,8 @@ void PrepareTurnDisplay() {
     updateWholeScreen();
   } else {
     // Drawn as that player sees it, then put back.
-    const uint8_t playsHere = gCurrentPlayer->playsHere;
-    gCurrentPlayer->playsHere = 1;
+    const uint8_t playsHere = gTurn.currentPlayer->playsHere;
+    gTurn.currentPlayer->playsHere = 1;
     GameEvents().SetDrawingSwitch(true);
     GameEvents().RedrawMapView();
     updateListsAndQuestLog();
@@ -84,9 +84,9 @@ void PrepareTurnDisplay() {
     GameEvents().UpdateResourceBar();
     GameEvents().PresentMapView();
     GameEvents().SetDrawingSwitch(false);
-    gCurrentPlayer->playsHere = playsHere;
+    gTurn.currentPlayer->playsHere = playsHere;
   }
-  if (!gCurrentPlayer->IsHuman()) ShowComputerTurnShield();
+  if (!gTurn.currentPlayer->IsHuman()) ShowComputerTurnShield();
 }
 
 void ShowComputerTurnShield() {
@@ -106,7 +106,7 @@ void ShowComputerTurnShield() {
 }
 
 void AnnounceHotSeatTurn(const char* text, int playerIndex) {
-  if (!gHotSeatGame || gNetPlayerCount <= 1 || gNetGameActive) return;
+  if (!gTurn.hotSeatGame || gNetPlayerCount <= 1 || gNetGameActive) return;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
   GameEvents().SetDrawingSwitch(true);
   const bool localTurn = gGame && gGame->IsLocalHumanPlayer(playerIndex);
@@ -120,7 +120,7 @@ void AnnounceHotSeatTurn(const char* text, int playerIndex) {
   // the map, the radar or the amounts, until the player is at the machine.
   GameEvents().RedrawMapView();
   updateListsAndQuestLog();
-  GameEvents().ColourButtons(gCurrentPlayerIndex);
+  GameEvents().ColourButtons(gTurn.currentPlayerIndex);
   GameEvents().RedrawRadar();
   GameEvents().ClearResourceBar();
   ShowComputerTurnShield();

@@ -16,7 +16,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 
 #include <algorithm>
@@ -453,7 +453,7 @@ void DrawViewWorldObjectPass(cellTile& t, const mapCell& cell, bool seen, bool o
 }
 
 void DrawViewWorldShroudPass(cellTile& t) {
-  if (!gHideAdventureScreen && (GetShroudBits(t.x, t.y, t.level) & gLocalPlayerBit)) return;
+  if (!gHideAdventureScreen && (GetShroudBits(t.x, t.y, t.level) & gTurn.localPlayerBit)) return;
   t.clear();
   const int code = gHideAdventureScreen ? 0 : t.manager.GetShroudEdgeFrame(t.x, t.y, t.level);
   if (code == 0) {
@@ -555,7 +555,7 @@ void DrawViewWorldSymbol(cellTile& t, const mapCell& cell, int symbol) {
 
 void DrawViewWorldSymbolPass(cellTile& t, const mapCell& cell) {
   if (!cell.HasFlag(kCellEntrance)) return;
-  const bool seen = (GetShroudBits(t.x, t.y, t.level) & gLocalPlayerBit) != 0;
+  const bool seen = (GetShroudBits(t.x, t.y, t.level) & gTurn.localPlayerBit) != 0;
   const int symbol = symbolOf(cell.kind, cell.subtype, seen);
   if (symbol >= 0) DrawViewWorldSymbol(t, cell, symbol);
 }

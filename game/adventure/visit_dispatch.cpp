@@ -11,7 +11,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 
 #include <cstdio>

@@ -12,7 +12,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -61,9 +61,9 @@ int VisitedKindIndex(int objectType) {
 }
 
 void FlagKindVisitedByTeam(int kindIndex) {
-  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return;
+  if (!gGame || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex >= kPlayerCount) return;
   if (kindIndex < 0 || kindIndex >= static_cast<int>(sizeof gGame->objectKindFlags)) return;
-  const int8_t team = gGame->header.teams[gCurrentPlayerIndex];
+  const int8_t team = gGame->header.teams[gTurn.currentPlayerIndex];
   for (int p = 0; p < kPlayerCount; ++p) {
     if (gGame->header.teams[p] == team) gGame->objectKindFlags[kindIndex] |= static_cast<uint8_t>(1u << p);
   }

@@ -46,7 +46,7 @@ int32_t AIGetBoatPurchaseValue(const hero& h, mapPoint position) {
 aiBoatPurchase AIBuyBoatAt(hero& h, int x, int y, int level) {
   if (!IsPlayerIndex(h.owner)) return aiBoatPurchase::kNoSpot;
   player& p = gGame->players[h.owner];
-  if (p.IsHuman() && !gSoloPlay) return aiBoatPurchase::kNoSpot;
+  if (p.IsHuman() && !gTurn.soloPlay) return aiBoatPurchase::kNoSpot;
   if (town* t = AIFindTownWithBoatSpot(p, x, y, level)) {
     if (!t->IsBuilt(kBuildingShipyard) && !t->BuyBuilding(kBuildingShipyard)) return aiBoatPurchase::kShipyardFailed;
   } else if (!AIOwnsShipyardAt(p, x, y, level)) {

@@ -38,7 +38,7 @@ constexpr int kRoamCostPerStep = 200;
 constexpr int kRouteSlack = 200;
 
 // The hero's cell or a neighbour is seen by the local player.
-bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gLocalPlayerBit); }
+bool seenNearby(const hero& h) { return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gTurn.localPlayerBit); }
 
 // The boat cell of a town, null without water.
 mapCell* boatCellOf(const town& t) {
@@ -320,7 +320,7 @@ void AIClearBoatFlags(int playerIndex) {
 }
 
 bool AIIsAlly(int playerIndex) {
-  return playerIndex >= 0 && gCurrentPlayer && gGame->AreAllies(playerIndex, gCurrentPlayerIndex);
+  return playerIndex >= 0 && gTurn.currentPlayer && gGame->AreAllies(playerIndex, gTurn.currentPlayerIndex);
 }
 
 // --- Time slices ---

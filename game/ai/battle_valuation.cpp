@@ -728,7 +728,7 @@ std::string fightKey(const hero& h, const armyGroup& enemy, int ground, double e
   if (gGame) {
     append(key, gGame->header.victory.kind);
     append(key, gGame->header.victory.hero);
-    append(key, gCurrentPlayerIndex);
+    append(key, gTurn.currentPlayerIndex);
   }
   return key;
 }
@@ -797,7 +797,7 @@ int evaluateFight(hero& h, hero* enemyHero, armyGroup* enemyArmy, town* t, mapCe
   }
   if (enemyHero && g) {
     const victoryCondition& victory = g->header.victory;
-    if (victory.kind == 5 && victory.hero == enemyHero->id && victory.AppliesToPlayer(gCurrentPlayerIndex)) {
+    if (victory.kind == 5 && victory.hero == enemyHero->id && victory.AppliesToPlayer(gTurn.currentPlayerIndex)) {
       value += kConditionBonus;
     }
     if (g->header.loss.kind == 1 && g->header.loss.hero == enemyHero->id) value += kConditionBonus;

@@ -112,7 +112,7 @@ void AIMarkCreaturesToSkip(const player& p, aiSkipList& skip) {
       for (int r = 0; r < kResourceCount; ++r) budget[r] -= int64_t{growth} * unit[r];
     }
   });
-  const int current = gCurrentPlayerIndex;
+  const int current = gTurn.currentPlayerIndex;
   const bool limits = AIDifficulty() == 0 && (current < 0 || !gGame->IsHumanOnTeamOf(current));
   int64_t humanBest = 0, own = 0;
   if (limits) {

@@ -151,10 +151,10 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
       return false;
     }
   }
-  const int player = gCurrentPlayerIndex;
+  const int player = gTurn.currentPlayerIndex;
   heroStep taken{.direction = step.direction, .stopAfter = lastStep, .automatic = true};
   mapCell* reached = manager->MoveHero(taken);
-  if (gCurrentPlayerIndex != player) return false;
+  if (gTurn.currentPlayerIndex != player) return false;
   if (reached) {
     const bool tower = reached->GetVisitingObjectType() == kObjectScoutingTower;
     const int owner = h.owner;

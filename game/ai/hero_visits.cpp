@@ -210,11 +210,11 @@ bool AIShouldGuardVictoryTown(const hero& h, const town& t) {
   if (victory.kind != 6) return false;
   const int index = gGame->FindTownAt(victory.townX, victory.townY, victory.townLevel);
   if (index < 0 || &gGame->towns[static_cast<size_t>(index)] != &t) return false;
-  return AIStrongestHero(gCurrentPlayerIndex) != &h;
+  return AIStrongestHero(gTurn.currentPlayerIndex) != &h;
 }
 
 void AIConsiderGarrisoning(hero& h, town& t) {
-  if (!IsPlayerIndex(gCurrentPlayerIndex) || gGame->players[gCurrentPlayerIndex].heroCount <= 1) return;
+  if (!IsPlayerIndex(gTurn.currentPlayerIndex) || gGame->players[gTurn.currentPlayerIndex].heroCount <= 1) return;
   if (AIDifficulty() == 0 || AIThreatCounter(t) != 0) return;
   hero* garrison = garrisonHeroOf(t);
   if (garrison && garrison->GetPrimarySkillSum() >= h.GetPrimarySkillSum()) return;
@@ -269,9 +269,9 @@ void AIBuyTownBonusBuilding(hero& h, town& t) {
 void AIBuyAtTownMerchant(hero& h, town& t) {
   if (t.type != 2 && t.type != 5) return;
   player* owner = ownerOf(h);
-  if (!owner || !IsPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!owner || !IsPlayerIndex(gTurn.currentPlayerIndex)) return;
   int kind = 0;
-  AIForEachTownOf(gGame->players[gCurrentPlayerIndex], [&](town& each) { kind += each.IsBuilt(14) ? 1 : 0; });
+  AIForEachTownOf(gGame->players[gTurn.currentPlayerIndex], [&](town& each) { kind += each.IsBuilt(14) ? 1 : 0; });
   kind = std::min(kind, kMaxMarketplaceCount);
   if (kind == 0) return;
   constexpr int kMerchantBuilding = 17;

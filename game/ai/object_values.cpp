@@ -228,8 +228,8 @@ int32_t dwellingValue(valuation& v) {
     value = add32(value, gain);
   }
   const victoryCondition& victory = gGame->header.victory;
-  const bool ownTeamKind8 = victory.kind == 8 && victory.AppliesToPlayer(gCurrentPlayerIndex) &&
-                            IsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gCurrentPlayerIndex);
+  const bool ownTeamKind8 = victory.kind == 8 && victory.AppliesToPlayer(gTurn.currentPlayerIndex) &&
+                            IsPlayerIndex(copy.owner) && gGame->AreAllies(copy.owner, gTurn.currentPlayerIndex);
   const creatureTraits* first = GetCreatureTraits(copy.creatures[0]);
   if (!ownTeamKind8 && first && first->faction >= 0) {
     value = add32(value, kConditionBonus / std::max<size_t>(1, gGame->dwellings.size()));
@@ -338,7 +338,7 @@ int32_t ownTownValue(valuation& v, town& t) {
       value = add32(value, kConditionBonus);
     }
   }
-  if (victory.kind == 10 && victory.AppliesToPlayer(gCurrentPlayerIndex) && here &&
+  if (victory.kind == 10 && victory.AppliesToPlayer(gTurn.currentPlayerIndex) && here &&
       v.h.HasArtifact(victory.artifact)) {
     value = add32(value, kConditionBonus);
   }
@@ -525,8 +525,8 @@ int32_t merchantStock(valuation& v) {
 // visited yet.
 int32_t keyColourVisit(const valuation& v) {
   const int key = v.cell.subtype;
-  if (key >= 0 && key < 8 && IsPlayerIndex(gCurrentPlayerIndex) &&
-      ((gGame->subtypeVisitBits[key] >> gCurrentPlayerIndex) & 1)) {
+  if (key >= 0 && key < 8 && IsPlayerIndex(gTurn.currentPlayerIndex) &&
+      ((gGame->subtypeVisitBits[key] >> gTurn.currentPlayerIndex) & 1)) {
     return 0;
   }
   return 5000;
@@ -711,14 +711,14 @@ int32_t valueByType(valuation& v) {
     case 107:
       if (v.heroMask(kHeroMask107) || v.gold() < 1000) return 0;
       return trunc32(v.levelWorth() - 1000 * W6);
-    case 108: return v.visitedBy(gCurrentPlayerIndex) || v.backpackFull() ? 0 : trunc32(v.avg());
+    case 108: return v.visitedBy(gTurn.currentPlayerIndex) || v.backpackFull() ? 0 : trunc32(v.avg());
     case 109:
-      return v.visitedBy(gCurrentPlayerIndex) ? trunc32(BitsOf(v.cell.value, 0, 5) * 500 * W6) : trunc32(W6 * 1000);
+      return v.visitedBy(gTurn.currentPlayerIndex) ? trunc32(BitsOf(v.cell.value, 0, 5) * 500 * W6) : trunc32(W6 * 1000);
     case 110: return v.movementObject(0x40, 200);
     case 112: {
-      const player* current = IsPlayerIndex(gCurrentPlayerIndex) ? &gGame->players[gCurrentPlayerIndex] : nullptr;
+      const player* current = IsPlayerIndex(gTurn.currentPlayerIndex) ? &gGame->players[gTurn.currentPlayerIndex] : nullptr;
       if (!current) return 0;
-      const bool worth = !v.visitedBy(gCurrentPlayerIndex) || BitsOf(v.cell.value, 13, 4) != 0;
+      const bool worth = !v.visitedBy(gTurn.currentPlayerIndex) || BitsOf(v.cell.value, 13, 4) != 0;
       return worth ? current->income.planning.meanMaterialWeight * 9 / 2 : 0;
     }
     case 113: return skillTeacher(v, level);

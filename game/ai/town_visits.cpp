@@ -37,7 +37,7 @@ constexpr aiHiringLimits kHiringLimits[5] = {{2, 8}, {3, 11}, {4, 14}, {5, 17}, 
 player& ownerOf(const aiKingdom& plan) { return gGame->players[plan.playerIndex]; }
 
 // The player whose turn it is: the hero's owner when no turn is set.
-int turnPlayer(const hero& h) { return IsPlayerIndex(gCurrentPlayerIndex) ? gCurrentPlayerIndex : h.owner; }
+int turnPlayer(const hero& h) { return IsPlayerIndex(gTurn.currentPlayerIndex) ? gTurn.currentPlayerIndex : h.owner; }
 
 // The purse pays the whole cost with nothing going below zero.
 bool covers(const int32_t* purse, const resourceAmounts& cost) {

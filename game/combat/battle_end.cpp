@@ -20,7 +20,7 @@
 #include "game/state/army_group.h"
 #include "game/state/computer_player.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -221,7 +221,7 @@ void combatManager::FinishBattle(int result) {
     gTimedDialogDeadline = GetTickCount() + kWatchingDeadline;
     spoilsTimeout = kWatchingDeadline;
   }
-  if (gSoloPlay) gTimedDialogDeadline = GetTickCount() + kSoloPlayDeadline;
+  if (gTurn.soloPlay) gTimedDialogDeadline = GetTickCount() + kSoloPlayDeadline;
   // 11-12. The results window, for the winner when a human at this
   // machine won, else for the loser at this machine.
   const bool siege = town != nullptr;
@@ -232,7 +232,7 @@ void combatManager::FinishBattle(int result) {
       ShowLearnedSpells(result, spoilsTimeout);
       ShowCapturedArtifacts(captured, spoilsTimeout);
     }
-  } else if (!gSoloPlay) {
+  } else if (!gTurn.soloPlay) {
     int viewer = -1;
     if (IsSide(loser)) {
       viewer = isLocalHuman[loser] ? loser : -1;

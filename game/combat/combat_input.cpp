@@ -21,7 +21,7 @@
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 #include "game/ui/button.h"
@@ -457,7 +457,7 @@ void combatManager::HandleCombatButton(int itemId) {
 int combatManager::HandleHumanInput(uiEvent* event) {
   switch (event->type) {
     case kEventMouseMove: {
-      if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) break;
+      if ((autoCombat || gTurn.soloPlay) && IsActiveStackAutomatic()) break;
       if (gInputManager && gInputManager->PeekEvent().type == kEventMouseMove) break;
       HoverAt(event->pointerX(), event->pointerY());
       break;
@@ -508,7 +508,7 @@ void combatManager::UpdatePointerForTurn() {
   RefreshMoveShadow();
   TCombatWindow& window = *combatWindow;
   const int side = std::clamp(controllingSide, 0, 1);
-  if ((autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
+  if ((autoCombat || gTurn.soloPlay) && IsActiveStackAutomatic()) {
     window.panel->Disable();
     if (autoCombat && isHuman[side]) window.SetItemFlags(kCombatItemAutoCombat, kDisabledButton, false);
     return;

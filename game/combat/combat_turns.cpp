@@ -26,7 +26,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -98,7 +98,7 @@ int combatManager::Main(uiEvent* event) {
   View().PumpIdle();
   automaticAction = 0;
   const bool hidden = IsBattleHidden();
-  if (!hidden && thisMachineActs && (autoCombat || gSoloPlay) && IsActiveStackAutomatic()) {
+  if (!hidden && thisMachineActs && (autoCombat || gTurn.soloPlay) && IsActiveStackAutomatic()) {
     // A key or a button press hands the stack back to the human at once.
     while (gInputManager && event->type != kEventNone && !isKeyOrButton(event->type)) {
       *event = gInputManager->GetEvent();
@@ -253,7 +253,7 @@ void combatManager::ActivateStack(int side, int index) {
 void combatManager::BeginStackTurn() {
   hoveredHex = -1;
   Drawn().ForgetPointerKind();
-  if (!autoCombat && !gSoloPlay && gInputManager) gInputManager->Flush();
+  if (!autoCombat && !gTurn.soloPlay && gInputManager) gInputManager->Flush();
   View().ShowWaitPointer();
   View().HighlightActiveStack();
   DecideWhoActs();
@@ -506,7 +506,7 @@ battleView& combatManager::View() { return IsBattleHidden() ? HiddenBattleView()
 
 bool combatManager::IsSideAutomatic(int side) const {
   if (IsBattleHidden()) return true;
-  if (gSoloPlay && thisMachineActs) return true;
+  if (gTurn.soloPlay && thisMachineActs) return true;
   return side < 0 || side >= kCombatSides || owner[side] < 0 || !isHuman[side];
 }
 

@@ -21,7 +21,7 @@
 #include "game/state/chat_messages.h"
 #include "game/state/game.h"
 #include "game/state/network_play.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/requester.h"

@@ -11,7 +11,7 @@
 #include "game/state/player.h"
 #include "game/state/scenario_records.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -164,7 +164,7 @@ void hero::InitFromPlacement(const heroPlacement& source) {
   game& owning = *gGame;
   const int heroId = id;
   if (gIsCampaignGame && owning.campaign.scenarioIndex > 0 && IsValidHeroId(heroId) &&
-      owning.heroOwner[heroId] == gCurrentPlayerIndex && owning.IsCarriedCampaignHero(heroId)) {
+      owning.heroOwner[heroId] == gTurn.currentPlayerIndex && owning.IsCarriedCampaignHero(heroId)) {
     RemoveAllArtifacts();
     owning.GiveHeroStartingArmy(heroId, 0, false);
     destX = -1;
@@ -250,7 +250,7 @@ bool hero::JoinPlayer(int playerIndex, mapPoint position, bool clearFlags) {
   ByteWriter payload;
   payload.i8(static_cast<int8_t>(id));
   position.write(payload);
-  payload.i32(gCurrentPlayerIndex);
+  payload.i32(gTurn.currentPlayerIndex);
   SendAdventureNetMessage(kMessageHeroJoined, payload.data());
   return true;
 }
@@ -279,7 +279,7 @@ void hero::RemoveFromPlayer(bool record, bool noRecord) {
     former->RemoveHero(id);
     if (former->selectedHero == id) {
       former->selectedHero = -1;
-      if (owner == gCurrentPlayerIndex) GameEvents().ClearLiftedHero();
+      if (owner == gTurn.currentPlayerIndex) GameEvents().ClearLiftedHero();
     }
   }
   for (town& each : gGame->towns) {

@@ -3,7 +3,7 @@
 
 #include "game/state/game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +90,7 @@ void hero::GiveResourceToOwner(int resource, int amount) {
     const int64_t sum = int64_t{owned->resources[resource]} + amount;
     owned->resources[resource] = static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
   }
-  if (owned == gCurrentPlayer) GameEvents().UpdateResourceBar();
+  if (owned == gTurn.currentPlayer) GameEvents().UpdateResourceBar();
 }
 
 void hero::ClearTemporaryBonuses() {

@@ -11,7 +11,7 @@
 #include "game/state/game_events.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,7 +88,7 @@ void hero::RecomputeCastableSpells() {
 
 void hero::SpendSpellPoints(int amount) {
   spellPoints = static_cast<int16_t>(std::max(0, spellPoints - amount));
-  if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman()) GameEvents().UpdateHeroList();
+  if (gTurn.IsLocalHumanTurn()) GameEvents().UpdateHeroList();
 }
 
 int hero::GetBestSchoolLevel(uint32_t schools, bool forceExpert) const {
@@ -176,7 +176,7 @@ boat* hero::FindNearestBoat() const {
   int nearestDistance = 0;
   for (boat& each : gGame->boats) {
     if (!each.inUse || each.aboard) continue;
-    if (each.owner != gCurrentPlayerIndex && each.owner != kNoOwner) continue;
+    if (each.owner != gTurn.currentPlayerIndex && each.owner != kNoOwner) continue;
     const int distance = std::abs(each.placement.x - placement.x) + std::abs(each.placement.y - placement.y);
     if (!nearest || distance <= nearestDistance) {
       nearest = &each;

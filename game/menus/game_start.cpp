@@ -18,7 +18,7 @@
 #include "game/state/map_data.h"
 #include "game/state/scenario_map.h"
 #include "game/state/scenario_records.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
@@ -126,11 +126,11 @@ bool TSingleSelectionWindow::StartLoadedGame() {
   gWeekSubject = weekSubject;
   gMonthKind = monthKind;
   gMonthSubject = monthSubject;
-  gNetTurnPlayer = gCurrentPlayerIndex;
+  gNetTurnPlayer = gTurn.currentPlayerIndex;
   ClearNetTurnMark();
   AdvanceLoadProgress(true);
   if (!IsMultiplayerSetup()) {
-    if (playerSlot* single = slots.FindByNetId(1)) single->colour = gCurrentPlayerIndex;
+    if (playerSlot* single = slots.FindByNetId(1)) single->colour = gTurn.currentPlayerIndex;
   }
   ApplySlotsToGame(false);
   return finishStart(false);
@@ -142,7 +142,7 @@ bool TSingleSelectionWindow::finishStart(bool newGame) {
     // later transfers.
     if (newGame) SendMessageToNetId(*MakeStartHeaderMessage(gGame->header), 0, false);
     SendPlayerTable(-1);
-    gNetTurnPlayer = gCurrentPlayerIndex;
+    gNetTurnPlayer = gTurn.currentPlayerIndex;
     // A player who drops out during the transfer is handled there (it
     // then waits for the others); a player given up on fails it.
     if (!gGame->SendSavedGame(kColourEveryone, {.keepBase = true})) return false;
@@ -173,7 +173,7 @@ void TSingleSelectionWindow::ApplySlotsToGame(bool chooseFirstHuman) {
       gOwnPlayerIndex = local;
       if (local >= 0 && local < kPlayerCount) {
         world.players[local].playsHere = world.players[local].human = 1;
-        if (IsHost() && chooseFirstHuman) gCurrentPlayerIndex = local;
+        if (IsHost() && chooseFirstHuman) gTurn.currentPlayerIndex = local;
       }
     }
   } else if (const playerSlot* local = GetLocalSlot(); local && local->colour >= 0 && local->colour < kPlayerCount) {
@@ -204,10 +204,9 @@ void TSingleSelectionWindow::ApplySlotsToGame(bool chooseFirstHuman) {
     if (setup.handicap[colour] != kSetupAbsent) setup.handicap[colour] = slot.handicap;
   }
   if (chooseFirstHuman) world.SelectFirstHumanPlayer();
-  const int viewed = hotSeat ? gCurrentPlayerIndex : gOwnPlayerIndex;
-  gViewPlayerIndex = viewed;
-  gLocalPlayerBit = viewed >= 0 && viewed < kPlayerCount ? 1 << viewed : 0;
-  gMapAnimationOn = world.IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
+  const int viewed = hotSeat ? gTurn.currentPlayerIndex : gOwnPlayerIndex;
+  gTurn.ViewFrom(viewed);
+  gMapAnimationOn = world.IsLocalHumanPlayer(gTurn.currentPlayerIndex) ? 1 : 0;
 }
 
 void TSingleSelectionWindow::SetTurnTimerFromSetup() {

@@ -27,7 +27,7 @@
 #include "game/state/network_play.h"
 #include "game/state/saved_game.h"
 #include "game/state/transfer_messages.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/button.h"
 #include "game/ui/requester.h"
 #include "game/ui/slider.h"
@@ -750,18 +750,18 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
   const std::optional<transferStartMessage> start = ReadTransferStart(message, kMaxSavedGameBytes);
   if (!start || !IsLobbyColour(message.colour)) return false;
   ShowLoadProgress();
-  gCurrentPlayerIndex = message.colour;
-  gCurrentPlayer = &gGame->players[message.colour];
+  gTurn.currentPlayerIndex = message.colour;
+  gTurn.currentPlayer = &gGame->players[message.colour];
   ApplySlotsToGame(false);
   bool loaded = gGame->ReceiveSavedGame(*start, message.colour, false);
   if (loaded) {
     // The week's and month's pending events are the transfer's.
-    int32_t kept[std::size(gTurnTransferState)];
-    std::copy(std::begin(gTurnTransferState), std::end(gTurnTransferState), kept);
+    int32_t kept[std::size(gTurn.transferState)];
+    std::copy(std::begin(gTurn.transferState), std::end(gTurn.transferState), kept);
     const std::string name = NetworkFileName(gPreferences.receivedGameName, sizeof gPreferences.receivedGameName);
     std::string problem;
     loaded = gGame->LoadGame(name.c_str(), false, &problem);
-    std::copy(std::begin(kept), std::end(kept), gTurnTransferState);
+    std::copy(std::begin(kept), std::end(kept), gTurn.transferState);
     if (!loaded) std::fprintf(stderr, "lobby: the received game does not load: %s\n", problem.c_str());
   }
   if (!loaded) {
@@ -775,9 +775,8 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
     player& each = gGame->players[colour];
     each.playsHere = colour == own && each.IsHuman() ? 1 : 0;
   }
-  gViewPlayerIndex = own;
-  gLocalPlayerBit = IsLobbyColour(own) ? 1 << own : 0;
-  gNetTurnPlayer = gCurrentPlayerIndex;
+  gTurn.ViewFrom(own);
+  gNetTurnPlayer = gTurn.currentPlayerIndex;
   ClearNetTurnMark();
   SetTurnTimerFromSetup();
   return true;

@@ -17,7 +17,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -165,7 +165,7 @@ std::unique_ptr<game> gGameReadOverMap;
 class globalsOfGameInPlay {
  public:
   globalsOfGameInPlay()
-      : currentPlayer_(gCurrentPlayerIndex),
+      : currentPlayer_(gTurn.currentPlayerIndex),
         campaign_(gIsCampaignGame),
         dimensionsSet_(gMapDimensionsSet),
         mapWidth_(gMapWidth),
@@ -179,10 +179,10 @@ class globalsOfGameInPlay {
         humans_(gHumanPlayerCount) {
     std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), humanFlags_);
     std::copy(std::begin(gSetupSlotTable), std::end(gSetupSlotTable), slotTable_);
-    std::copy(std::begin(gTurnTransferState), std::end(gTurnTransferState), transfer_);
+    std::copy(std::begin(gTurn.transferState), std::end(gTurn.transferState), transfer_);
   }
   void Restore() const {
-    gCurrentPlayerIndex = currentPlayer_;
+    gTurn.currentPlayerIndex = currentPlayer_;
     gIsCampaignGame = campaign_;
     gMapDimensionsSet = dimensionsSet_;
     gMapWidth = mapWidth_;
@@ -199,7 +199,7 @@ class globalsOfGameInPlay {
     gHumanPlayerCount = humans_;
     std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
     std::copy(std::begin(slotTable_), std::end(slotTable_), gSetupSlotTable);
-    std::copy(std::begin(transfer_), std::end(transfer_), gTurnTransferState);
+    std::copy(std::begin(transfer_), std::end(transfer_), gTurn.transferState);
   }
 
  private:
@@ -217,7 +217,7 @@ class globalsOfGameInPlay {
   int humans_;
   int32_t humanFlags_[kPlayerCount] = {};
   uint8_t slotTable_[sizeof gSetupSlotTable] = {};
-  int32_t transfer_[std::size(gTurnTransferState)] = {};
+  int32_t transfer_[std::size(gTurn.transferState)] = {};
 };
 
 }  // namespace

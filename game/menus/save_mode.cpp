@@ -9,7 +9,7 @@
 #include "game/shell/input_manager.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/no_case.h"
@@ -50,7 +50,7 @@ void CopyGameSetup(game& destination, const game& source) {
   std::copy(std::begin(source.heroOwner), std::end(source.heroOwner), std::begin(destination.heroOwner));
   std::memcpy(destination.mapFileName, source.mapFileName, sizeof destination.mapFileName);
   std::copy(std::begin(source.eliminated), std::end(source.eliminated), std::begin(destination.eliminated));
-  if (&source == gGame) gKeptCurrentPlayer = gCurrentPlayerIndex;
+  if (&source == gGame) gKeptCurrentPlayer = gTurn.currentPlayerIndex;
   if (&destination == gGame && gKeptCurrentPlayer >= 0 && gKeptCurrentPlayer < kPlayerCount) {
     destination.SetCurrentPlayer(gKeptCurrentPlayer);
   }

@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -429,7 +429,7 @@ struct pathFinder::expansionStep {
   c.inJump = current.Has(searchRecord::kInJump);
   c.inBoat = current.Has(searchRecord::kInBoat);
   c.special = current.Has(searchRecord::kSpecialGround);
-  c.viewer = gCurrentPlayer;
+  c.viewer = gTurn.currentPlayer;
   c.humanViewer = !c.viewer || c.viewer->IsHuman();
   c.size = c.map.size;
   const int size = c.size;
@@ -446,7 +446,7 @@ struct pathFinder::expansionStep {
       for (int nx = x0; nx <= x1; ++nx) __builtin_prefetch(&records[first + static_cast<size_t>(nx - x0)]);
     }
   }
-  c.explored = (c.shroudAt(c.x, c.y) & gCurrentPlayerBit) != 0;
+  c.explored = (c.shroudAt(c.x, c.y) & gTurn.currentPlayerBit) != 0;
   c.oneSided = isOneSidedEntrance(*c.cell);
   c.flying = current.Has(searchRecord::kFlying);
   c.waterWalking = current.Has(searchRecord::kWaterWalking);
@@ -526,7 +526,7 @@ struct pathFinder::expansionStep {
     s.soft = true;
     s.notStandable();
   }
-  if (!c.seesWholeMap && !(c.shroudAt(s.x, s.y) & gCurrentPlayerBit)) {
+  if (!c.seesWholeMap && !(c.shroudAt(s.x, s.y) & gTurn.currentPlayerBit)) {
     if (c.humanViewer || (!c.explored && c.viewer->townCount > 0)) {
       s.soft = true;
       s.notStandable();

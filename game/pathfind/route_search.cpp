@@ -10,7 +10,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/object_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_ids.h"
 #include "game/town/town_record.h"
 
@@ -241,7 +241,7 @@ bool pathFinder::CanSearchPastObject(hero& h, searchRecord& record, int maxCost,
       return false;
     case kObjectKeyTent:
       return weighed && cell->subtype >= 0 && cell->subtype < 8 &&
-             (gGame->subtypeVisitBits[cell->subtype] & gCurrentPlayerBit);
+             (gGame->subtypeVisitBits[cell->subtype] & gTurn.currentPlayerBit);
     case kObjectGarrison:
       if (cell->value < gGame->garrisons.size() && alliedWithHero(h, gGame->garrisons[cell->value].owner)) return true;
       return weighed;

@@ -20,7 +20,7 @@
 #include "game/state/game_events.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/net/net_globals.h"
 #include "game/town/building_tables.h"
 #include "game/town/town_record.h"
@@ -120,7 +120,7 @@ recruitUnit* recruitUnit::InitTownDwelling(town& place, int dwellingIndex, int f
   auto* unit = new recruitUnit(&place.GetGarrisonArmy(), true, slotTypes, slotPools);
   unit->sourceKind = kTownDwellingSource;
   unit->callerFlag = flag;
-  unit->viewOnly = place.owner != gCurrentPlayerIndex;
+  unit->viewOnly = place.owner != gTurn.currentPlayerIndex;
   return unit;
 }
 
@@ -186,7 +186,7 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
   const int32_t pool = currentPool ? std::max<int32_t>(*currentPool, 0) : 0;
   SetText(kRecruitAvailable, FormatString("%d", pool - amount).c_str());
 
-  const player* payer = gCurrentPlayer;
+  const player* payer = gTurn.currentPlayer;
   int64_t most = pool;
   if (goldCost > 0) most = std::min<int64_t>(most, payer ? payer->resources[kResourceGold] / goldCost : 0);
   if (secondResource >= 0 && secondAmount > 0) {
@@ -195,7 +195,7 @@ void recruitUnit::Refresh(bool resetSlider, int slot) {
   maximum = static_cast<int32_t>(std::max<int64_t>(most, 0));
   amount = std::min(amount, maximum);
 
-  const bool watching = gNetGameActive && !(gCurrentPlayer && gCurrentPlayer->IsLocalHuman());
+  const bool watching = gNetGameActive && !gTurn.IsLocalHumanTurn();
   SetEnabled(kRecruitBuy, !watching && amount > 0 && maximum > 0 && !viewOnly);
   SetEnabled(kRecruitMaximum, !watching && maximum > 0 && !viewOnly);
   SetEnabled(kRecruitSlider, !watching && maximum > 0 && !viewOnly);
@@ -256,11 +256,11 @@ int recruitUnit::Open(int newPriority) {
   if (window->amountSlider) window->amountSlider->Reset(maximum + 1);
   SetEnabled(kRecruitBuy, false);
   const int32_t pool = currentPool ? *currentPool : 0;
-  if (pool <= 0 || !gCurrentPlayer || gCurrentPlayer->resources[kResourceGold] < goldCost) {
+  if (pool <= 0 || !gTurn.currentPlayer || gTurn.currentPlayer->resources[kResourceGold] < goldCost) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }
-  if (gNetGameActive && !(gCurrentPlayer && gCurrentPlayer->IsLocalHuman())) {
+  if (gNetGameActive && !gTurn.IsLocalHumanTurn()) {
     SetEnabled(kRecruitBuy, false);
     SetEnabled(kRecruitMaximum, false);
   }
@@ -369,10 +369,10 @@ void recruitUnit::Buy() {
     }
     destination->Add(currentType, n, -1);
   }
-  if (gCurrentPlayer) {
-    gCurrentPlayer->resources[kResourceGold] = pay(gCurrentPlayer->resources[kResourceGold], n, goldCost);
+  if (gTurn.currentPlayer) {
+    gTurn.currentPlayer->resources[kResourceGold] = pay(gTurn.currentPlayer->resources[kResourceGold], n, goldCost);
     if (secondResource >= 0) {
-      gCurrentPlayer->resources[secondResource] = pay(gCurrentPlayer->resources[secondResource], n, secondAmount);
+      gTurn.currentPlayer->resources[secondResource] = pay(gTurn.currentPlayer->resources[secondResource], n, secondAmount);
     }
   }
   if (currentPool) *currentPool = static_cast<int16_t>(std::max(*currentPool - n, 0));

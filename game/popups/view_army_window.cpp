@@ -16,7 +16,7 @@
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
@@ -68,9 +68,9 @@ const HelpTextPair* helpRow(int row) {
 }
 
 bool canPay(const int32_t cost[7]) {
-  if (!gCurrentPlayer) return false;
+  if (!gTurn.currentPlayer) return false;
   for (int i = 0; i < 7; ++i) {
-    if (gCurrentPlayer->resources[i] < cost[i]) return false;
+    if (gTurn.currentPlayer->resources[i] < cost[i]) return false;
   }
   return true;
 }
@@ -361,7 +361,7 @@ void ShowViewArmyWindowUntilClick(TViewArmyWindow& window) {
 }
 
 int RunViewArmyWindow(TViewArmyWindow& window) {
-  if (!gGame || !gGame->IsLocalHumanPlayer(gCurrentPlayerIndex)) {
+  if (!gGame || !gGame->IsLocalHumanPlayer(gTurn.currentPlayerIndex)) {
     if (widget* upgrade = window.FindWidget(kViewArmyUpgrade)) upgrade->SetEnabled(false);
     if (widget* dismiss = window.FindWidget(kViewArmyDismiss)) dismiss->SetEnabled(false);
   }
@@ -401,7 +401,7 @@ void ShowArmySlot(armyGroup* army, int slot, hero* commander, town* place, int x
     // A cost the player cannot meet (the window's button is only a guard
     // of the moment) changes nothing.
     if (!canPay(cost)) return;
-    for (int i = 0; i < 7; ++i) gCurrentPlayer->resources[i] -= cost[i];
+    for (int i = 0; i < 7; ++i) gTurn.currentPlayer->resources[i] -= cost[i];
     army->type[slot] = target;
   } else if (result == kViewArmyDismiss) {
     army->ClearSlot(slot);

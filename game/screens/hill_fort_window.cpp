@@ -14,7 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
@@ -62,7 +62,7 @@ const char* pluralName(int creature) {
 
 const int32_t* currentResources() {
   static const int32_t none[7] = {};
-  return gCurrentPlayer ? gCurrentPlayer->resources : none;
+  return gTurn.currentPlayer ? gTurn.currentPlayer->resources : none;
 }
 
 }  // namespace
@@ -244,8 +244,8 @@ void THillFortWindow::UpgradeSlot(int i, bool messages) {
     return;
   }
   visitor->army.type[i] = record.type + 1;
-  if (gCurrentPlayer) {
-    for (int r = 0; r < 7; ++r) gCurrentPlayer->resources[r] -= record.cost[r];
+  if (gTurn.currentPlayer) {
+    for (int r = 0; r < 7; ++r) gTurn.currentPlayer->resources[r] -= record.cost[r];
   }
 }
 

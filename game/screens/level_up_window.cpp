@@ -13,7 +13,7 @@
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/hero_window.h"
@@ -115,10 +115,10 @@ TLevelUpWindow::TLevelUpWindow(const hero& subject, int primarySkill, int pictur
   if (two) ok->SetEnabled(false);
 
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
-  if (gSoloPlay) {
+  if (gTurn.soloPlay) {
     closeTime = GetTickCount() + kSoloCloseMs;
   } else if (IsMultiplayerGame() &&
-             ((gGame && !gGame->IsLocalHumanPlayer(gCurrentPlayerIndex)) ||
+             ((gGame && !gGame->IsLocalHumanPlayer(gTurn.currentPlayerIndex)) ||
               (CallHook(gRequesterHooks.turnTimerActive, false) &&
                CallHook(gRequesterHooks.turnTimerExpiresWithin, false, kNetworkCloseMs)))) {
     closeTime = GetTickCount() + kNetworkCloseMs;

@@ -11,7 +11,7 @@
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/player_drop.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -31,7 +31,7 @@ void ConnectNetwork() {
   gNetGameHooks.playerNetId = [](int colour) -> int32_t {
     return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
   };
-  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
   gNetGameHooks.showChatMessage = ShowChatMessage;

@@ -33,7 +33,7 @@
 #include "game/state/campaign_state.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/mouse_manager.h"

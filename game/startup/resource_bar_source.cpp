@@ -2,14 +2,14 @@
 
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/resource_display.h"
 
 namespace {
 
 int localPlayer() { return gGame ? gGame->GetLocalPlayerIndex() : 0; }
 
-int viewPlayer() { return gViewPlayerIndex; }
+int viewPlayer() { return gTurn.viewPlayerIndex; }
 
 bool amounts(int index, int32_t out[kResourceKinds]) {
   if (!gGame || !IsPlayerIndex(index)) return false;

@@ -2,5 +2,5 @@
 #pragma once
 
 // Fills gResourceBarSource (game/ui/resource_display.h): the local player of
-// gGame, gViewPlayerIndex, the players' resources and the calendar.
+// gGame, gTurn.viewPlayerIndex, the players' resources and the calendar.
 void InstallResourceBarSource();

@@ -46,7 +46,7 @@
 #include "game/state/quest_texts.h"
 #include "game/state/map_data.h"
 #include "game/state/tavern_rumours.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/town_manager.h"
@@ -149,8 +149,8 @@ void ConnectShellHooks() {
   // The game's end and solo play close requesters by themselves and let
   // the computer's turns play sounds.
   gRequesterHooks.gameOver = [] { return gGameOver != 0; };
-  gRequesterHooks.soloPlay = [] { return gSoloPlay != 0; };
-  gSoundGameHooks.soloPlay = [] { return gSoloPlay != 0; };
+  gRequesterHooks.soloPlay = [] { return gTurn.soloPlay != 0; };
+  gSoundGameHooks.soloPlay = [] { return gTurn.soloPlay != 0; };
   InstallResourceBarSource();
 }
 

@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 
@@ -120,7 +120,7 @@ void addCreatures(armyGroup& army, int creature, int count) {
 }
 
 void addResource(int resource, int amount) {
-  if (gCurrentPlayer) gCurrentPlayer->resources[resource] += amount;
+  if (gTurn.currentPlayer) gTurn.currentPlayer->resources[resource] += amount;
 }
 
 void applyBonus(game& world, const BonusRow& row) {

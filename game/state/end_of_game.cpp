@@ -17,7 +17,7 @@
 #include "game/state/game.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
 #include "zanthe/byte_io.h"
@@ -112,8 +112,8 @@ void showWithCrest(int text, int playerIndex, int autoClose = 0) {
 class soloPlayStandIn {
  public:
   soloPlayStandIn() {
-    if (!gSoloPlay || gSoloPlayPlayer != gCurrentPlayerIndex || !IsPlayerIndex(gCurrentPlayerIndex)) return;
-    player& standing = gGame->players[gCurrentPlayerIndex];
+    if (!gTurn.IsSoloTurn() || !IsPlayerIndex(gTurn.currentPlayerIndex)) return;
+    player& standing = gGame->players[gTurn.currentPlayerIndex];
     if (standing.IsLocalHuman()) return;
     player_ = &standing;
     playsHere_ = standing.playsHere;
@@ -204,7 +204,7 @@ void CheckPlayerElimination() {
       each.townLossCountdown = kTownLossNotCounting;
       continue;
     }
-    const bool currentHere = i == gCurrentPlayerIndex && each.IsLocalHuman();
+    const bool currentHere = i == gTurn.currentPlayerIndex && each.IsLocalHuman();
     if (each.heroCount > 0) {
       if (each.townLossCountdown == kTownLossNotCounting) {
         each.townLossCountdown = kDaysWithoutTown;
@@ -212,13 +212,13 @@ void CheckPlayerElimination() {
       }
       if (each.townLossCountdown > 0) continue;
       EliminatePlayer(i);
-      if (currentHere) gSoloPlay = 0;
+      if (currentHere) gTurn.soloPlay = 0;
       showWithCrest(currentHere ? kTextOwnTownsLost : kTextTownsLost, i);
     } else {
       const bool own = i == localPlayer();
       EliminatePlayer(i);
       if (own) {
-        gSoloPlay = 0;
+        gTurn.soloPlay = 0;
         ShowRequester(GeneralTextOrEmpty(kTextOwnPlayerOut).c_str(), kRequesterOk);
       } else {
         showWithCrest(kTextPlayerDefeated, i, kDefeatNoticeMs);

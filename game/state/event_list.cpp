@@ -6,7 +6,7 @@
 #include "game/state/event_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ void game::DropEventRecordsOfPlayer(int playerIndex) {
 
 bool game::HasOtherPlayersEvents() const {
   return std::any_of(eventRecords.begin(), eventRecords.end(),
-                     [](const std::unique_ptr<type_event_record>& record) { return record->owner != gCurrentPlayerIndex; });
+                     [](const std::unique_ptr<type_event_record>& record) { return record->owner != gTurn.currentPlayerIndex; });
 }
 
 void game::WriteEventRecords(ByteWriter& writer) const {

@@ -57,7 +57,7 @@ class type_event_record {
   // The saved kinds, 1-11.
   static constexpr int kKinds = 11;
 
-  // Owned by the player whose turn is current now (gCurrentPlayerIndex).
+  // Owned by the player whose turn is current now (gTurn.currentPlayerIndex).
   type_event_record();
   virtual ~type_event_record() = default;
   virtual uint8_t Kind() const = 0;

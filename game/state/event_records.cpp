@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 uint8_t gReplayingEvents = 0;
@@ -32,7 +32,7 @@ boat* boatOf(game& g, int index) {
 }
 
 bool visibleHere(mapPoint position) {
-  return (GetShroudBits(position.x(), position.y(), position.level()) & gLocalPlayerBit) != 0;
+  return (GetShroudBits(position.x(), position.y(), position.level()) & gTurn.localPlayerBit) != 0;
 }
 
 void moveOccupantTo(mapOccupant& placement, mapPoint position) {
@@ -74,7 +74,7 @@ void PutHeroAt(game& g, int heroId, mapPoint to) {
 
 // --- The base: the owner only ---
 
-type_event_record::type_event_record() : owner(static_cast<int8_t>(gCurrentPlayerIndex)) {}
+type_event_record::type_event_record() : owner(static_cast<int8_t>(gTurn.currentPlayerIndex)) {}
 
 bool type_event_record::Read(ByteReader& reader, const game&) {
   owner = reader.i8();
@@ -276,7 +276,7 @@ void type_record_hide_hero::Replay(game& g, eventReplayView& view, bool animate)
   view.MakeHeroCurrent(hero, animate);
   record->placement.RemoveFromMap();
   record->owner = newOwner;
-  if (oldOwner == gCurrentPlayerIndex) view.ClearLiftedHero();
+  if (oldOwner == gTurn.currentPlayerIndex) view.ClearLiftedHero();
   if (animate) view.Redraw();
 }
 
@@ -384,7 +384,7 @@ void type_record_shroud::Replay(game&, eventReplayView& view, bool animate) {
   bool localChange = false;
   for (auto entry = changes.rbegin(); entry != changes.rend(); ++entry) {
     *GetShroudCell(entry->position.x(), entry->position.y(), entry->position.level()) = entry->newBits;
-    if (((entry->newBits ^ entry->oldBits) & gLocalPlayerBit) != 0) localChange = true;
+    if (((entry->newBits ^ entry->oldBits) & gTurn.localPlayerBit) != 0) localChange = true;
   }
   if (animate && localChange) view.Redraw();
 }

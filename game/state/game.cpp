@@ -10,7 +10,7 @@
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
 #include "zanthe/additive_random.h"
@@ -49,21 +49,19 @@ bool game::IsLocalHumanPlayer(int index) const {
 
 int game::GetLocalPlayerIndex() const {
   if (gMultiplayerMode != kMultiplayerHotSeat) return gOwnPlayerIndex;
-  if (IsPlayerIndex(gCurrentPlayerIndex) && players[gCurrentPlayerIndex].IsHuman()) {
-    return gCurrentPlayerIndex;
+  if (IsPlayerIndex(gTurn.currentPlayerIndex) && players[gTurn.currentPlayerIndex].IsHuman()) {
+    return gTurn.currentPlayerIndex;
   }
   return GetLastHumanPlayerIndex();
 }
 
 void game::SetCurrentPlayer(int index) {
-  gCurrentPlayerIndex = index;
-  gCurrentPlayer = &players[index];
-  gCurrentPlayerBit = 1 << index;
+  gTurn.SetCurrentPlayer(index, players[index]);
 }
 
 int game::GetCurrentHeroIndex() const {
-  if (!gCurrentPlayer) return -1;
-  const int id = gCurrentPlayer->selectedHero;
+  if (!gTurn.currentPlayer) return -1;
+  const int id = gTurn.currentPlayer->selectedHero;
   return IsValidHeroId(id) ? id : -1;
 }
 

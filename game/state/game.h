@@ -140,7 +140,7 @@ class game {
   // The local player's selected hero; null when none.
   hero* GetLocalHero();
   // Makes the player at the index (0-7) the current one: sets
-  // gCurrentPlayerIndex, gCurrentPlayer and gCurrentPlayerBit together.
+  // gTurn.currentPlayerIndex, gTurn.currentPlayer and gTurn.currentPlayerBit together.
   void SetCurrentPlayer(int index);
   // The current player's selected hero; -1 when none (or no current player).
   int GetCurrentHeroIndex() const;
@@ -497,7 +497,7 @@ class game {
   // header, the set-up record, the campaign flag and state, the map file
   // name, the saved counter, the eliminated and human flags and the current
   // player) into this game, gIsCampaignGame, gSavedGameHumanFlags and
-  // gCurrentPlayerIndex, all only once the whole head was read: 0, or -1
+  // gTurn.currentPlayerIndex, all only once the whole head was read: 0, or -1
   // with the reason in problem. Without a reader it reads the saved game
   // the set-up record names in "<preferences>/games/" and keeps that name
   // in the set-up record.

@@ -3,7 +3,7 @@
 #include "game/state/map_cell.h"
 
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 bool IsOwnableObjectType(int kind) {
   switch (kind) {
@@ -91,8 +91,8 @@ bool mapCell::IsEventVisibleToCurrentPlayer() const {
   if (kind != kObjectEvent) return false;
   const uint32_t players = (value >> 10) & 0xFF;
   const bool forComputers = (value >> 18) & 1;
-  const bool playerListed = (players & static_cast<uint32_t>(gCurrentPlayerBit)) != 0;
-  if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman()) return playerListed;
+  const bool playerListed = (players & static_cast<uint32_t>(gTurn.currentPlayerBit)) != 0;
+  if (gTurn.IsLocalHumanTurn()) return playerListed;
   return forComputers && playerListed;
 }
 

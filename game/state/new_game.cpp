@@ -11,7 +11,7 @@
 #include "game/state/game_events.h"
 #include "game/state/resource_kinds.h"
 #include "game/state/starting_bonuses.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <array>
@@ -70,8 +70,7 @@ void game::SelectFirstHumanPlayer() {
   SetCurrentPlayer(first);
   gNetTurnPlayer = first;
   ClearNetTurnMark();
-  gViewPlayerIndex = GetLocalPlayerIndex();
-  gLocalPlayerBit = 1 << gViewPlayerIndex;
+  gTurn.ViewFrom(GetLocalPlayerIndex());
 }
 
 void game::PrepareHeroesForNewGame() {

@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 
 #include <algorithm>
@@ -181,7 +181,7 @@ int game::CreateBoat(int x, int y, int level, int owner, bool noNetwork, int boa
   if (index < 0) return -1;
   const mapPoint position = mapPoint::Pack(x, y, level);
   if (!noNetwork) {
-    sendPositionAndPlayer(kMessageBoatCreated, position, gCurrentPlayerIndex);
+    sendPositionAndPlayer(kMessageBoatCreated, position, gTurn.currentPlayerIndex);
     RecordShowBoat(*this, boats[static_cast<size_t>(index)], position);
   }
   boat& record = boats[static_cast<size_t>(index)];

@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/puzzle_target.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/no_case.h"
 
@@ -215,7 +215,7 @@ void player::HideHeroInGarrison(int heroId) {
   RemoveHero(heroId);
   if (selectedHero == heroId) {
     selectedHero = -1;
-    if (gCurrentPlayer == this) GameEvents().ClearAdventureCurrentHero();
+    if (gTurn.currentPlayer == this) GameEvents().ClearAdventureCurrentHero();
   }
 }
 

@@ -18,7 +18,7 @@
 #include "game/state/game_transfer.h"
 #include "game/state/player.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/requester.h"
 
@@ -153,7 +153,7 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   }
   GameEvents().ShowTakeOver({});
   // The game as last handed over holds the turn the dropped player drove.
-  const int driver = loaded ? gCurrentPlayerIndex : IsPlayerIndex(droppedBefore) ? droppedBefore : droppedTurnColour;
+  const int driver = loaded ? gTurn.currentPlayerIndex : IsPlayerIndex(droppedBefore) ? droppedBefore : droppedTurnColour;
   droppedTurnColour = -1;
   DropPlayersNotInSession();
   const int dropped = PlayerIndexFromNetId(droppedNetId);
@@ -161,8 +161,7 @@ void OnPlayerDropUpdateMsg(int32_t droppedNetId) {
   const int local = gGame->GetLocalPlayerIndex();
   if (!IsPlayerIndex(local)) return;
   gNetTurnPlayer = local;
-  gViewPlayerIndex = local;
-  gLocalPlayerBit = 1 << local;
+  gTurn.ViewFrom(local);
   // A machine whose own turn is over (its end run once already: count,
   // autosave, timer), or that has not played yet while another human comes
   // before it, goes on with the day from the dropped player's turn, the
@@ -187,7 +186,7 @@ void RemovePlayerFromGame(int colour, bool show) {
     gGameResult = 0;
     return;
   }
-  if (!gSoloPlay && show) {
+  if (!gTurn.soloPlay && show) {
     const std::string text =
         FormatString(GeneralTextOrEmpty(kTextPlayerDefeated).c_str(), gGame->GetPlayerName(colour).c_str());
     ShowRequesterEx(text.c_str(), kRequesterOk, kRemovalNoticeMs, -1, -1, kPictureCrest, colour);

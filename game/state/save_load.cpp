@@ -14,7 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/saved_game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/byte_io.h"
@@ -94,7 +94,7 @@ class globalsOfRunningGame {
         mapWidth_(gMapWidth),
         mapHeight_(gMapHeight),
         dimensionsSet_(gMapDimensionsSet),
-        currentPlayerIndex_(gCurrentPlayerIndex),
+        currentPlayerIndex_(gTurn.currentPlayerIndex),
         campaign_(gIsCampaignGame) {
     // The load reads into the room the table kept aside last time had.
     shroud_.swap(spareShroud());
@@ -114,7 +114,7 @@ class globalsOfRunningGame {
     gMapDimensionsSet = dimensionsSet_;
     // The path finder may have dropped its arrays for the file's size.
     GameEvents().FreePathFinderArrays();
-    gCurrentPlayerIndex = currentPlayerIndex_;
+    gTurn.currentPlayerIndex = currentPlayerIndex_;
     gIsCampaignGame = campaign_;
     std::copy(std::begin(humanFlags_), std::end(humanFlags_), gSavedGameHumanFlags);
   }
@@ -273,7 +273,7 @@ bool game::ReadTurnOfSavedGame(std::span<const uint8_t> bytes, savedTurn& turn, 
   ByteReader reader(bytes);
   const bool read =
       scratch->ReadSavedGameHeader(reader, problem) == 0 && scratch->readSavedGameBody(reader, problem, &map) == 0;
-  if (read) turn = {scratch->day, scratch->week, scratch->month, gCurrentPlayerIndex};
+  if (read) turn = {scratch->day, scratch->week, scratch->month, gTurn.currentPlayerIndex};
   running.Restore();
   return read;
 }
@@ -322,7 +322,7 @@ void game::resetGlobalState() {
   gMonthKind = 0;
   gMonthSubject = 0;
   std::memset(gSetupSlotTable, 255, sizeof gSetupSlotTable);
-  std::memset(gTurnTransferState, 0, sizeof gTurnTransferState);
+  std::memset(gTurn.transferState, 0, sizeof gTurn.transferState);
   GameEvents().ClearHeroLifted();
 }
 

@@ -14,7 +14,7 @@
 #include "game/state/game_file_statics.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 #include "zanthe/byte_io.h"
 #include "zanthe/compression.h"
@@ -105,7 +105,7 @@ void game::CarryCampaignHeroesOver() {
     if (artifact == -1) continue;
     bool carried = false;
     for (int id = 0; id < hero::kIds && !carried; ++id) {
-      carried = heroOwner[id] == gCurrentPlayerIndex && heroes[id].HasArtifact(artifact);
+      carried = heroOwner[id] == gTurn.currentPlayerIndex && heroes[id].HasArtifact(artifact);
     }
     if (carried) {
       campaign.carriedArtifact = artifact;
@@ -153,7 +153,7 @@ void game::WriteSavedGameHeader(ByteWriter& writer) {
   writer.u8(byteAfterMapName2);
   writer.bytes(eliminated, sizeof eliminated);
   for (int i = 0; i < kPlayerCount; ++i) writer.i32(players[i].IsHuman() ? 1 : 0);
-  writer.i32(gCurrentPlayerIndex);
+  writer.i32(gTurn.currentPlayerIndex);
 }
 
 void game::WriteSavedGameValues(ByteWriter& writer) {
@@ -249,7 +249,7 @@ int game::ReadSavedGameHeader(ByteReader& reader, std::string* problem) {
   byteAfterMapName2 = loadedByte;
   std::memcpy(eliminated, loadedEliminated, sizeof eliminated);
   std::copy(std::begin(humanFlags), std::end(humanFlags), gSavedGameHumanFlags);
-  gCurrentPlayerIndex = currentPlayer;
+  gTurn.currentPlayerIndex = currentPlayer;
   return 0;
 }
 
@@ -399,12 +399,12 @@ int game::ReadSavedGame(ByteReader& reader, std::string* problem) {
 
 void game::finishLoad() {
   GameEvents().ClearAfterLoad();
-  SetCurrentPlayer(gCurrentPlayerIndex);
-  if (gNetGameActive == 0) gViewPlayerIndex = gCurrentPlayerIndex;
+  SetCurrentPlayer(gTurn.currentPlayerIndex);
+  if (gNetGameActive == 0) gTurn.viewPlayerIndex = gTurn.currentPlayerIndex;
   std::vector<uint32_t> monsters;
   rebuildAfterLoad(&monsters);
-  if (IsPlayerIndex(gViewPlayerIndex)) gLocalPlayerBit = 1 << gViewPlayerIndex;
-  gMapAnimationOn = IsLocalHumanPlayer(gCurrentPlayerIndex) ? 1 : 0;
+  if (IsPlayerIndex(gTurn.viewPlayerIndex)) gTurn.localPlayerBit = 1 << gTurn.viewPlayerIndex;
+  gMapAnimationOn = IsLocalHumanPlayer(gTurn.currentPlayerIndex) ? 1 : 0;
   markGuardedAround(monsters);
   ComputerPlayer().AnalyzeMap();
 }

@@ -18,7 +18,7 @@
 #include "game/state/saved_game.h"
 #include "game/state/net_turn_mark.h"
 #include "game/state/network_play.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/calendar.h"
 #include "game/ui/requester.h"
 #include "zanthe/compression.h"
@@ -155,7 +155,7 @@ bool game::ReceiveSavedGame(const transferStartMessage& start, int senderColour,
     case receiveFailure::kCancelled: return giveUp(kTextNetworkGameEnded);
   }
 
-  std::copy(std::begin(received.end.week), std::end(received.end.week), gTurnTransferState);
+  std::copy(std::begin(received.end.week), std::end(received.end.week), gTurn.transferState);
   std::vector<uint8_t> file = std::move(received.file);
   if (start.delta) {
     std::vector<uint8_t> delta;

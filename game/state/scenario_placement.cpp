@@ -9,7 +9,7 @@
 #include "game/state/game_file_statics.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <cstring>
 
@@ -83,7 +83,7 @@ void game::PlaceScenarioHeroes() {
   for (int id = 0; id < hero::kIds; ++id) {
     heroPlacement& entry = heroPlacements[id];
     const bool inPrison = heroOwner[id] == kHeroInPrison;
-    if (gIsCampaignGame && campaign.scenarioIndex > 0 && heroOwner[id] == gCurrentPlayerIndex &&
+    if (gIsCampaignGame && campaign.scenarioIndex > 0 && heroOwner[id] == gTurn.currentPlayerIndex &&
         !IsCarriedCampaignHero(id) && entry.experience <= 999) {
       continue;
     }

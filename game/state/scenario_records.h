@@ -40,7 +40,7 @@ struct conditionPosition {
 // kind and answers false for a record of another; a test that finds its
 // condition met marks the record (achieved, winner) and answers true, and
 // its caller then runs CheckGameOver, which reads the marks. "Current
-// player" is gCurrentPlayerIndex.
+// player" is gTurn.currentPlayerIndex.
 struct victoryCondition {
   static constexpr int kRecordSize = 72;
 

@@ -6,7 +6,7 @@
 #include "game/state/game_events.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 #include <algorithm>
@@ -27,9 +27,9 @@ const mapPoint kNoPartner = mapPoint::Pack(255, 255, 15);
 
 // The event is for the current player today.
 bool firesToday(const timedEvent& event, const game& world) {
-  if (!IsPlayerIndex(gCurrentPlayerIndex)) return false;
-  const bool human = world.players[gCurrentPlayerIndex].IsHuman();
-  if ((!human && !event.appliesToComputer) || !(event.players & gCurrentPlayerBit)) return false;
+  if (!IsPlayerIndex(gTurn.currentPlayerIndex)) return false;
+  const bool human = world.players[gTurn.currentPlayerIndex].IsHuman();
+  if ((!human && !event.appliesToComputer) || !(event.players & gTurn.currentPlayerBit)) return false;
   const uint16_t today = static_cast<uint16_t>(world.DaysPlayed());
   if (today == event.firstDay) return true;
   return event.interval != 0 && event.firstDay < today && (today - event.firstDay) % event.interval == 0;
@@ -48,7 +48,7 @@ void game::RunTimedEvents() {
 void game::RunTownEvents() {
   for (size_t i = 0; i < map.townEvents.size(); ++i) {
     const townEvent event = map.townEvents[i];
-    if (event.town >= towns.size() || towns[event.town].owner != gCurrentPlayerIndex) continue;
+    if (event.town >= towns.size() || towns[event.town].owner != gTurn.currentPlayerIndex) continue;
     if (!firesToday(event.event, *this)) continue;
     ApplyEvent(event.event);
     towns[event.town].ApplyEventBuildings(event);
@@ -56,8 +56,8 @@ void game::RunTownEvents() {
 }
 
 void game::ApplyEvent(const timedEvent& event) {
-  if (!IsPlayerIndex(gCurrentPlayerIndex)) return;
-  player& current = players[gCurrentPlayerIndex];
+  if (!IsPlayerIndex(gTurn.currentPlayerIndex)) return;
+  player& current = players[gTurn.currentPlayerIndex];
   std::vector<RequesterPictureEntry> pictures;
   for (int r = 0; r < kResourceCount; ++r) {
     int32_t& holding = current.resources[r];
@@ -90,7 +90,7 @@ static bool findTeleportExit(const std::vector<mapPoint>& list, int kind, int32_
     if (cell->kind != kObjectHero || !cell->IsEntranceUnderHero()) continue;
     const int id = static_cast<int>(cell->value);
     const int owner = IsValidHeroId(id) ? world.heroes[id].owner : -1;
-    if (owner < 0 || gCurrentPlayerIndex < 0 || !world.AreAllies(owner, gCurrentPlayerIndex)) {
+    if (owner < 0 || gTurn.currentPlayerIndex < 0 || !world.AreAllies(owner, gTurn.currentPlayerIndex)) {
       candidates.push_back(position);
     }
   }

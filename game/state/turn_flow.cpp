@@ -24,7 +24,7 @@
 #include "game/state/ai_theme_music.h"
 #include "game/state/player.h"
 #include "game/state/turn_flow.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/state/turn_messages.h"
 #include "game/ui/mouse_manager.h"
@@ -87,21 +87,21 @@ void autosave(game& world) {
 // go on, Cancel (or no answer in 2 s) gives the human the player back.
 void askToKeepSoloPlay(game& world) {
   autosave(world);
-  gSoloPlay = 0;
+  gTurn.soloPlay = 0;
   // The question closes by itself only in network games.
   const int networkGame = gNetGameActive;
   gNetGameActive = 1;
   ShowRequesterEx(GeneralTextOrEmpty(kTextSoloPlayQuestion).c_str(), kRequesterOkCancelPair, kSoloPlayQuestionMs);
   gNetGameActive = networkGame;
   if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairOk) {
-    gSoloPlay = 1;
+    gTurn.soloPlay = 1;
     return;
   }
-  if (!IsPlayerIndex(gSoloPlayPlayer)) return;
-  player& human = world.players[gSoloPlayPlayer];
+  if (!IsPlayerIndex(gTurn.soloPlayPlayer)) return;
+  player& human = world.players[gTurn.soloPlayPlayer];
   human.playsHere = 1;
   human.human = 1;
-  gLocalPlayerBit = 1 << gSoloPlayPlayer;
+  gTurn.localPlayerBit = 1 << gTurn.soloPlayPlayer;
 }
 
 void setMovementForNewTurn(game& world, int playerIndex) {
@@ -184,7 +184,7 @@ int game::FindNextPlayer(int from, bool human) {
 }
 
 void game::EndPlayerTurn() {
-  if (!IsPlayerIndex(gCurrentPlayerIndex)) return;
+  if (!IsPlayerIndex(gTurn.currentPlayerIndex)) return;
   victoryCondition& victory = header.victory;
   victory.TestArtifact();
   victory.TestCreatures();
@@ -194,7 +194,7 @@ void game::EndPlayerTurn() {
   CheckGameOver(0);
   if (gGameOver) return;
 
-  const int previous = gCurrentPlayerIndex;
+  const int previous = gTurn.currentPlayerIndex;
   player& ending = players[previous];
   for (int32_t id : ending.tavernHeroes) {
     if (IsValidHeroId(id)) heroes[id].flags &= ~kHeroInTavernSlot;
@@ -210,7 +210,7 @@ void game::EndPlayerTurn() {
 
   const int next = FindNextPlayer(previous, ending.IsHuman());
   if (next < 0) return;
-  if (gSoloPlay && next < previous && (!gNetGameActive || gNetPlayerCount <= 1)) askToKeepSoloPlay(*this);
+  if (gTurn.soloPlay && next < previous && (!gNetGameActive || gNetPlayerCount <= 1)) askToKeepSoloPlay(*this);
   beginTurnAfter(next);
 }
 
@@ -227,13 +227,13 @@ void game::PassTurnOn(int from) {
 void game::beginTurnAfter(int next) {
   for (;;) {
     SetCurrentPlayer(next);
-    if (gNetGameActive && !gCurrentPlayer->IsHuman()) {
+    if (gNetGameActive && !gTurn.currentPlayer->IsHuman()) {
       const netMessagePtr message = MakeColourMessage(kMessageNewTurn, next);
       SendMessageToPlayer(*message, kColourEveryone, false);
     }
     DropEventRecordsOfPlayer(next);
     setMovementForNewTurn(*this, next);
-    if (gCurrentPlayer->IsLocalHuman()) break;
+    if (gTurn.currentPlayer->IsLocalHuman()) break;
 
     setPointer(kPointerSetComputerTurn);
     GameEvents().ClearRoute();
@@ -242,7 +242,7 @@ void game::beginTurnAfter(int next) {
     GameEvents().SetBottomView(kBottomViewComputerTurn, 0);
     GameEvents().PrepareTurnDisplay();
     gMapAnimationOn = 0;
-    if (gNetGameActive && gCurrentPlayer->IsHuman()) {
+    if (gNetGameActive && gTurn.currentPlayer->IsHuman()) {
       // To everyone, so that every machine's base ("orig.dat") stays the
       // one the next delta is made against.
       const int target = kColourEveryone;
@@ -267,13 +267,13 @@ void game::beginTurnAfter(int next) {
     break;
   }
 
-  const bool startingHere = gCurrentPlayer->IsLocalHuman();
+  const bool startingHere = gTurn.currentPlayer->IsLocalHuman();
   if (startingHere) {
     SetModalState(true);
     if (gInputManager) gInputManager->Flush();
-    gLocalPlayerBit = gCurrentPlayerBit;
-    gViewPlayerIndex = next;
-    if (gHotSeatGame && gNetPlayerCount > 1) {
+    gTurn.localPlayerBit = gTurn.currentPlayerBit;
+    gTurn.viewPlayerIndex = next;
+    if (gTurn.hotSeatGame && gNetPlayerCount > 1) {
       GameEvents().AnnounceHotSeatTurn(
           FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
@@ -286,13 +286,13 @@ void game::beginTurnAfter(int next) {
 }
 
 void game::StartPlayerTurn() {
-  if (!gCurrentPlayer || !IsPlayerIndex(gCurrentPlayerIndex)) return;
-  if (!gCurrentPlayer->IsHuman()) {
+  if (!gTurn.currentPlayer || !IsPlayerIndex(gTurn.currentPlayerIndex)) return;
+  if (!gTurn.currentPlayer->IsHuman()) {
     RunTimedEvents();
     RunTownEvents();
     return;
   }
-  if (!gCurrentPlayer->IsLocalHuman()) return;
+  if (!gTurn.currentPlayer->IsLocalHuman()) return;
 
   header.loss.TestTimeLimit();
   header.victory.TestResources();
@@ -318,15 +318,15 @@ void game::StartPlayerTurn() {
   // Again: the events may have changed the amounts, the map and the view.
   showTurnScreen();
 
-  player& current = *gCurrentPlayer;
+  player& current = *gTurn.currentPlayer;
   if (current.townLossCountdown != kTownLossNotCounting) {
-    const std::string name = GetPlayerName(gCurrentPlayerIndex);
+    const std::string name = GetPlayerName(gTurn.currentPlayerIndex);
     if (current.townLossCountdown == 1) {
       FormatInto(gTextBuffer, kTextBufferSize, ArrayTextOrEmpty(kArrayLastDay).c_str(), name);
     } else {
       FormatInto(gTextBuffer, kTextBufferSize, ArrayTextOrEmpty(kArrayCountdown).c_str(), name, int{current.townLossCountdown});
     }
-    ShowRequester(gTextBuffer, kRequesterOk, -1, -1, kPictureCrest, gCurrentPlayerIndex);
+    ShowRequester(gTextBuffer, kRequesterOk, -1, -1, kPictureCrest, gTurn.currentPlayerIndex);
   }
 
   GameEvents().ClearAdventureCurrentHero();

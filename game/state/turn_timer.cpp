@@ -6,7 +6,7 @@
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 turnTimer gTurnTimer;
 
@@ -28,7 +28,7 @@ uint32_t now() {
   return tick == 0 ? 1 : tick;
 }
 
-bool localHumanPlays() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool localHumanPlays() { return gTurn.IsLocalHumanTurn(); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 // check reads the marks.
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 
 #include <cstdint>
@@ -36,7 +36,7 @@ constexpr int kTopConditionLevel = 2;
 
 // The current player is in the game.
 bool currentPlayerPlays() {
-  return IsPlayerIndex(gCurrentPlayerIndex) && !gGame->eliminated[gCurrentPlayerIndex];
+  return IsPlayerIndex(gTurn.currentPlayerIndex) && !gGame->eliminated[gTurn.currentPlayerIndex];
 }
 
 // A player of a team (a team number of 0 or more) on which a human plays.
@@ -84,22 +84,22 @@ bool victoryCondition::AppliesToPlayer(int playerIndex) const {
 
 // The team rule of the tests that speak of the current player.
 static bool appliesToCurrentPlayer(const victoryCondition& record) {
-  return currentPlayerPlays() && record.AppliesToPlayer(gCurrentPlayerIndex);
+  return currentPlayerPlays() && record.AppliesToPlayer(gTurn.currentPlayerIndex);
 }
 
 bool victoryCondition::TestArtifact() {
   if (kind != kAcquireArtifact || !appliesToCurrentPlayer(*this)) return false;
-  const player& current = gGame->players[gCurrentPlayerIndex];
+  const player& current = gGame->players[gTurn.currentPlayerIndex];
   for (int i = 0; i < current.heroCount && i < kMaxPlayerHeroes; ++i) {
     const int id = current.heroes[i];
-    if (IsValidHeroId(id) && gGame->heroes[id].HasArtifact(artifact)) return markWon(*this, gCurrentPlayerIndex);
+    if (IsValidHeroId(id) && gGame->heroes[id].HasArtifact(artifact)) return markWon(*this, gTurn.currentPlayerIndex);
   }
   return false;
 }
 
 bool victoryCondition::TestCreatures() {
   if (kind != kAccumulateCreatures || !appliesToCurrentPlayer(*this)) return false;
-  const player& current = gGame->players[gCurrentPlayerIndex];
+  const player& current = gGame->players[gTurn.currentPlayerIndex];
   int64_t total = 0;
   auto countIn = [&](const armyGroup& army) { total += army.CountOfType(creatureType); };
   for (int i = 0; i < current.heroCount && i < kMaxPlayerHeroes; ++i) {
@@ -110,13 +110,13 @@ bool victoryCondition::TestCreatures() {
     const size_t index = current.towns[i];
     if (index < gGame->towns.size()) countIn(gGame->towns[index].GetGarrisonArmy());
   }
-  return total >= creatureCount && markWon(*this, gCurrentPlayerIndex);
+  return total >= creatureCount && markWon(*this, gTurn.currentPlayerIndex);
 }
 
 bool victoryCondition::TestResources() {
   if (kind != kAccumulateResources || !appliesToCurrentPlayer(*this)) return false;
   if (resource < 0 || resource >= kResourceCount) return false;
-  return gGame->players[gCurrentPlayerIndex].resources[resource] >= amount && markWon(*this, gCurrentPlayerIndex);
+  return gGame->players[gTurn.currentPlayerIndex].resources[resource] >= amount && markWon(*this, gTurn.currentPlayerIndex);
 }
 
 bool victoryCondition::TestTownUpgrade() {
@@ -133,7 +133,7 @@ bool victoryCondition::TestGrailBuilding() {
   const conditionPosition position = TownPosition();
   const bool anyTown = position.IsAnyTown();
   for (const town& each : gGame->towns) {
-    if (!gGame->AreAllies(each.owner, gCurrentPlayerIndex) || !each.IsBuilt(kBuildingGrail)) continue;
+    if (!gGame->AreAllies(each.owner, gTurn.currentPlayerIndex) || !each.IsBuilt(kBuildingGrail)) continue;
     if (anyTown || position.Names(each.x, each.y, each.level)) return markWon(*this, each.owner);
   }
   return false;
@@ -169,19 +169,19 @@ bool victoryCondition::TestDefeatMonster(const struct hero& victor, mapPoint pos
 template <typename Record>
 static bool allOwnedByCurrentTeam(const std::vector<Record>& records) {
   for (const Record& each : records) {
-    if (!gGame->AreAllies(each.owner, gCurrentPlayerIndex)) return false;
+    if (!gGame->AreAllies(each.owner, gTurn.currentPlayerIndex)) return false;
   }
   return true;
 }
 
 bool victoryCondition::TestAllDwellings() {
   if (kind != kFlagDwellings || !appliesToCurrentPlayer(*this)) return false;
-  return allOwnedByCurrentTeam(gGame->dwellings) && markWon(*this, gCurrentPlayerIndex);
+  return allOwnedByCurrentTeam(gGame->dwellings) && markWon(*this, gTurn.currentPlayerIndex);
 }
 
 bool victoryCondition::TestAllMines() {
   if (kind != kFlagMines || !appliesToCurrentPlayer(*this)) return false;
-  return allOwnedByCurrentTeam(gGame->mines) && markWon(*this, gCurrentPlayerIndex);
+  return allOwnedByCurrentTeam(gGame->mines) && markWon(*this, gTurn.currentPlayerIndex);
 }
 
 bool victoryCondition::TestArtifactInTown(const struct hero& carrier, mapPoint position) {
@@ -213,5 +213,5 @@ bool lossCondition::TestHeroLost(const struct hero& removed) {
 
 bool lossCondition::TestTimeLimit() {
   if (kind != kTimeLimit || gGame->DaysPlayed() <= days) return false;
-  return markLost(*this, gCurrentPlayerIndex);
+  return markLost(*this, gTurn.currentPlayerIndex);
 }

@@ -7,7 +7,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ bool isResource(int resource) { return resource >= 0 && resource < kMarketResour
 
 int marketIndex() { return std::clamp(gMarketplaceCount, 0, kMaxMarketplaceCount); }
 
-int32_t currentAmount(int resource) { return gCurrentPlayer ? gCurrentPlayer->resources[resource] : 0; }
+int32_t currentAmount(int resource) { return gTurn.currentPlayer ? gTurn.currentPlayer->resources[resource] : 0; }
 
 // Adds 0.5 and truncates toward zero.
 int32_t roundBelow(double value) {
@@ -66,10 +66,10 @@ int32_t gMarketplaceCount = 0;
 
 void CountMarketplaces() {
   int count = 0;
-  if (gGame && gCurrentPlayer) {
-    const int owned = std::min<int>(gCurrentPlayer->townCount, kMaxPlayerTowns);
+  if (gGame && gTurn.currentPlayer) {
+    const int owned = std::min<int>(gTurn.currentPlayer->townCount, kMaxPlayerTowns);
     for (int i = 0; i < owned; ++i) {
-      const size_t id = gCurrentPlayer->towns[i];
+      const size_t id = gTurn.currentPlayer->towns[i];
       if (id >= gGame->towns.size()) continue;
       if (gGame->towns[id].builtBuildings & BuildingBit(kBuildingMarketplace)) ++count;
     }

@@ -3,7 +3,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_costs.h"
 #include "game/town/building_tables.h"
 #include "game/town/town_record.h"
@@ -122,10 +122,10 @@ uint64_t town::GetBuildableBuildings() const {
 }
 
 bool town::CanAffordBuilding(int building) const {
-  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return false;
+  if (!gGame || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex >= kPlayerCount) return false;
   int32_t cost[kResourceCount] = {};
   CopyBuildingCost(building, cost);
-  const player& payer = gGame->players[gCurrentPlayerIndex];
+  const player& payer = gGame->players[gTurn.currentPlayerIndex];
   for (int resource = 0; resource < kResourceCount; ++resource) {
     if (payer.resources[resource] < cost[resource]) return false;
   }

@@ -5,7 +5,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/town_record.h"
@@ -35,7 +35,7 @@ uint32_t creaturePicture(int count, int creature) {
 
 // The owner sees what its town gained when it plays here and has the turn.
 bool ownerWatches(const town& place) {
-  return place.owner == gCurrentPlayerIndex && gGame->IsLocalHumanPlayer(place.owner);
+  return place.owner == gTurn.currentPlayerIndex && gGame->IsLocalHumanPlayer(place.owner);
 }
 
 }  // namespace

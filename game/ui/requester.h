@@ -166,7 +166,7 @@ std::string RequesterPictureHelp(int kind, int value);
 // it. Start-up fills in what exists; a null hook answers "no", nothing or
 // no name, as said beside it.
 struct RequesterHooks {
-  // gSoloPlay: the computer plays every side. Null: false.
+  // gTurn.soloPlay: the computer plays every side. Null: false.
   bool (*soloPlay)() = nullptr;
   // gGameOver. Null: false.
   bool (*gameOver)() = nullptr;

@@ -60,7 +60,7 @@ TEST_F(TurnLoop, AComputerPlaysItsWholeTurnInOneCall) {
   selectPlayer(1);
   EXPECT_EQ(idle(), kEventTaken);
   EXPECT_EQ(gTurnsRun, (std::vector<int>{1}));
-  EXPECT_EQ(gCurrentPlayerIndex, 0) << "the turn ended: the human's comes with the new day";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0) << "the turn ended: the human's comes with the new day";
   EXPECT_EQ(g().day, 3);
   EXPECT_EQ(gHumanFlagSeen, 0);
 
@@ -71,15 +71,15 @@ TEST_F(TurnLoop, AComputerPlaysItsWholeTurnInOneCall) {
 }
 
 TEST_F(TurnLoop, InSoloPlayTheComputerPlaysTheHumansTurnWithItsFlagsAway) {
-  gSoloPlay = 1;
-  gSoloPlayPlayer = 0;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = 0;
   EXPECT_EQ(idle(), kEventTaken);
   EXPECT_EQ(gTurnsRun, (std::vector<int>{0}));
   EXPECT_EQ(gHumanFlagSeen, 0);
   EXPECT_EQ(gPlaysHereSeen, 0);
   EXPECT_TRUE(g().players[0].IsLocalHuman()) << "the flags are given back";
-  EXPECT_EQ(gLocalPlayerBit, 255) << "outside network games the view is everyone's";
-  EXPECT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_EQ(gTurn.localPlayerBit, 255) << "outside network games the view is everyone's";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1);
 }
 
 TEST_F(TurnLoop, AfterTheGameIsOverEveryCallEndsTheDispatch) {
@@ -104,7 +104,7 @@ TEST_F(TurnLoop, AnExpiredTurnTimerEndsTheTurnWithANotice) {
   EXPECT_EQ(texts(), (std::vector<std::string>{"Your time for this turn is up."}));
   EXPECT_FALSE(gTurnTimer.IsStarted()) << "the ended turn's timer is reset";
   gTurnTimer.SetDuration(0);
-  EXPECT_EQ(gCurrentPlayerIndex, 1) << "the turn passed";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1) << "the turn passed";
 }
 
 TEST_F(TurnLoop, SuspendedItTakesNothing) {
@@ -198,7 +198,7 @@ TEST_F(OpenAndClose, AHotSeatGameAnnouncesTheTurnAsTheMapOpens) {
   EXPECT_FALSE(manager->window->animateBottomViewWhileIdle);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
-  EXPECT_EQ(gHotSeatGame, 1);
+  EXPECT_EQ(gTurn.hotSeatGame, 1);
   EXPECT_EQ(gHotSeatAnnounce, 1);
   EXPECT_EQ(gMapAnimationOn, 1);
   gMultiplayerMode = kMultiplayerSingle;

@@ -164,13 +164,13 @@ TEST_F(Commands, EndTurnAsksOnlyWhileAHeroCanMoveAndThePreferenceIsOn) {
   gPreferences.confirmEndTurn = 1;
   answer(kKeyEscape);
   button(kAdvItemEndTurn);
-  EXPECT_EQ(gCurrentPlayerIndex, 0) << "cancelled";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0) << "cancelled";
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].text, "One or more heroes may still move. End the turn anyway?");
 
   walker->movementLeft = 0;
   button(kAdvItemEndTurn);
-  EXPECT_NE(gCurrentPlayerIndex, 0) << "no hero can move: no question";
+  EXPECT_NE(gTurn.currentPlayerIndex, 0) << "no hero can move: no question";
   EXPECT_EQ(shown.size(), 1u);
 }
 

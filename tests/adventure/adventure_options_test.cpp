@@ -125,10 +125,10 @@ class OptionsWindow : public AdventureWorld {
 
 // A record of player 1's turn, for player 0 to replay.
 void otherPlayersRecord() {
-  const int current = gCurrentPlayerIndex;
-  gCurrentPlayerIndex = 1;
+  const int current = gTurn.currentPlayerIndex;
+  gTurn.currentPlayerIndex = 1;
   RecordPlayerDeath(*gGame, 7);
-  gCurrentPlayerIndex = current;
+  gTurn.currentPlayerIndex = current;
 }
 
 TEST_F(OptionsWindow, LooksAsItShould) {
@@ -160,7 +160,7 @@ TEST_F(OptionsWindow, DigAndReplayNeedTheLocalHumansTurnAndDigAHero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     selectPlayer(c.current);
-    gCurrentPlayer->selectedHero = static_cast<int8_t>(c.selectedHero);
+    gTurn.currentPlayer->selectedHero = static_cast<int8_t>(c.selectedHero);
     TAdventureOptionsWindow window;
     EXPECT_EQ(disabled(window, kOptionsDig), c.digDisabled);
     EXPECT_EQ(disabled(window, kOptionsReplay), c.replayDisabled);

@@ -173,7 +173,7 @@
 #include "game/state/game_transfer.h"
 #include "game/state/network_play.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/town/screens/market_window.h"
 #include "game/town/screens/town_gate_window.h"
@@ -493,7 +493,7 @@ class PeerMapScreens : public TestMapScreens {
 void connectNetwork() {
   gNetworkHooks.pollAll = skLinx::PollAll;
   gNetworkHooks.serviceMessages = serviceAndRecord;
-  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); };
+  gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
   gNetGameHooks.gameOver = [] { return gGameOver != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
 }
@@ -581,7 +581,7 @@ class RivalMachine : public KitGame {
   // The map's main step, as the program's dispatch loop runs it when no
   // input comes, and what changed said.
   void playStep() {
-    if (!gGameOver && gCurrentPlayer) {
+    if (!gGameOver && gTurn.currentPlayer) {
       uiEvent none{};
       manager->Main(&none);
     }
@@ -595,10 +595,10 @@ class RivalMachine : public KitGame {
       return;
     }
     const int day = (g().month - 1) * 28 + (g().week - 1) * 7 + g().day;
-    if (gCurrentPlayerIndex == shownPlayer_ && day == shownDay_) return;
-    shownPlayer_ = gCurrentPlayerIndex;
+    if (gTurn.currentPlayerIndex == shownPlayer_ && day == shownDay_) return;
+    shownPlayer_ = gTurn.currentPlayerIndex;
     shownDay_ = day;
-    say("begins " + std::to_string(gCurrentPlayerIndex) + " " + std::to_string(day) + " " + currentHash() + " " +
+    say("begins " + std::to_string(gTurn.currentPlayerIndex) + " " + std::to_string(day) + " " + currentHash() + " " +
         baseCrc());
   }
 
@@ -820,7 +820,7 @@ class RivalMachine : public KitGame {
       startPlaying();
       say("playing");
     } else if (command == "end") {
-      if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman() && !gGameOver) {
+      if (gTurn.IsLocalHumanTurn() && !gGameOver) {
         g().EndPlayerTurn();
       }
       say("ended");
@@ -901,7 +901,7 @@ class RivalMachine : public KitGame {
       say("onmap done");
     } else if (command == "state") {
       const int day = (g().month - 1) * 28 + (g().week - 1) * 7 + g().day;
-      say("state " + std::to_string(gCurrentPlayerIndex) + " " + std::to_string(gNetTurnPlayer) + " " +
+      say("state " + std::to_string(gTurn.currentPlayerIndex) + " " + std::to_string(gNetTurnPlayer) + " " +
           std::to_string(day) + " " + std::to_string(gGameOver) + " " + std::to_string(gGameResult) + " " +
           (gNetMessenger && gNetMessenger->IsHost() ? "1" : "0"));
     } else if (command == "quit") {

@@ -16,7 +16,7 @@
 #include "game/state/chat_codes.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_entry_widget.h"
@@ -247,19 +247,19 @@ TEST_F(AdventureWindow, TheSoloPlayWordHandsTheTurnsToTheComputer) {
                {"wembut!", kMultiplayerSingle, false},
                {"Wembut", kMultiplayerSingle, false}};
   const preferences saved = gPreferences;
-  const int shroudBit = gLocalPlayerBit;
+  const int shroudBit = gTurn.localPlayerBit;
   for (const auto& c : cases) {
-    gSoloPlay = 0;
+    gTurn.soloPlay = 0;
     gMultiplayerMode = c.mode;
     gPreferences = preferences{};
     gChatLog.Clear();
     window->chatLine->SetText(c.typed);
     window->chatLine->SendToAll();
-    EXPECT_EQ(gSoloPlay, c.solo ? 1 : 0) << c.typed;
+    EXPECT_EQ(gTurn.soloPlay, c.solo ? 1 : 0) << c.typed;
     EXPECT_EQ(gChatLog.LineCount(), 1) << "sent as chat: " << c.typed;
     EXPECT_NE(std::string(gChatLog.Line(0)).find(c.typed), std::string::npos);
     if (!c.solo) continue;
-    EXPECT_EQ(gSoloPlayPlayer, g().GetLocalPlayerIndex());
+    EXPECT_EQ(gTurn.soloPlayPlayer, g().GetLocalPlayerIndex());
     EXPECT_EQ(gPreferences.otherMoveSpeed, 4);
     EXPECT_EQ(gPreferences.ownMoveSpeed, 4);
     for (int32_t field : {gPreferences.autoCombatCreatures, gPreferences.autoCombatSpells,
@@ -270,8 +270,8 @@ TEST_F(AdventureWindow, TheSoloPlayWordHandsTheTurnsToTheComputer) {
     EXPECT_EQ(gPreferences.combatSpeed, 2);
   }
   gPreferences = saved;
-  gLocalPlayerBit = shroudBit;
-  gSoloPlay = 0;
+  gTurn.localPlayerBit = shroudBit;
+  gTurn.soloPlay = 0;
   gMultiplayerMode = kMultiplayerSingle;
   gChatLog.Clear();
 }

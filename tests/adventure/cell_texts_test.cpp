@@ -11,7 +11,7 @@
 #include "game/shell/format.h"
 #include "game/heroes/hero_tables.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/adventure/encounter_fixture.h"
 
 namespace adventure_testing {
@@ -137,7 +137,7 @@ TEST_F(CellTexts, GroundAndFreeLand) {
 }
 
 TEST_F(CellTexts, ShrinesAndSkillObjectsTellWhatTheyTeach) {
-  gCurrentPlayerIndex = 0;
+  gTurn.currentPlayerIndex = 0;
   // Not visited, kind not seen: the name only; kind seen: its note.
   mapCell* shrine = place(88, 7u << 13, 0);
   EXPECT_EQ(describe(*shrine).first, name(88));

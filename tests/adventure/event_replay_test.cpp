@@ -62,7 +62,7 @@ TEST_F(EventReplay, AReplayEndsWithTheMapAsTheTurnLeftItAndRecordsNothing) {
   manager->PutCurrentHeroOnMap(false, false);
   EXPECT_EQ(stateOfMap(), after);
   EXPECT_EQ(gReplayingEvents, 0);
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
 }
 
 TEST_F(EventReplay, ATownTakenInTheTurnStaysListedOnceWithItsOwner) {
@@ -87,7 +87,7 @@ TEST_F(EventReplay, AKeySkipsTheAnimationOfAnotherPlayersTurn) {
   ReplayEventRecords(*manager, g());
   manager->PutCurrentHeroOnMap(false, false);
   EXPECT_EQ(stateOfMap(), after);
-  EXPECT_EQ(gCurrentPlayerIndex, 0) << "the viewer is current again";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0) << "the viewer is current again";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "game/adventure/adv_net_handler.h"
 #include "game/net/net_globals.h"
 #include "game/state/gift_messages.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/turn_fixture.h"
 
 #include <gtest/gtest.h>

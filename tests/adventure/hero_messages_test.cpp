@@ -197,7 +197,7 @@ TEST_F(HeroMessages, ATurnIsToldOnlyByTheMachineWhoseTurnComesNext) {
   for (const Case& each : refused) {
     const std::string said = handle(message(1016, each.sender, words({each.named})));
     EXPECT_NE(said.find(each.cause), std::string::npos) << each.what << ": " << said;
-    EXPECT_EQ(gCurrentPlayerIndex, 0) << each.what;
+    EXPECT_EQ(gTurn.currentPlayerIndex, 0) << each.what;
     EXPECT_EQ(gNetTurnPlayer, 0) << each.what;
   }
   // Player 0's turn ended and its game made player 1 the next: only
@@ -207,7 +207,7 @@ TEST_F(HeroMessages, ATurnIsToldOnlyByTheMachineWhoseTurnComesNext) {
   EXPECT_EQ(handle(message(1016, 1, words({1}))), "");
   EXPECT_EQ(gNetTurnPlayer, 1);
   EXPECT_EQ(handle(message(1016, 1, words({3}))), "") << "the turn's machine plays the computer";
-  EXPECT_EQ(gCurrentPlayerIndex, 3);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 3);
   EXPECT_EQ(gNetTurnPlayer, 1);
 }
 

@@ -17,7 +17,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/widget.h"
 #include "tests/adventure/adventure_fixture.h"
 
@@ -42,8 +42,8 @@ class HeroWalkWorld : public AdventureWorld {
         *GetShroudCell(x, y, 0) = 0xFF;
       }
     }
-    gLocalPlayerBit = 1;
-    gViewPlayerIndex = 0;
+    gTurn.localPlayerBit = 1;
+    gTurn.viewPlayerIndex = 0;
     gPreferences.ownMoveSpeed = 4;
     gPreferences.otherMoveSpeed = 4;
     gPreferences.showRouteFirst = 1;

@@ -19,7 +19,7 @@
 #include "game/ui/window_manager.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/adventure/join_window_probe.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"
@@ -595,9 +595,9 @@ TEST_F(InPlaceObjects, TheGuildTellsAndTheFactoryAsksBeforeTheirWindows) {
   EXPECT_EQ(g().objectKindFlags[24], 1) << "the window's visit marks the kind for the team";
   EXPECT_TRUE(gComputerCalls.empty());
   g().objectKindFlags[24] = 0;
-  gSoloPlay = 1;
+  gTurn.soloPlay = 1;
   VisitObject(*manager, *visitor, university, at(16, 10), true);
-  gSoloPlay = 0;
+  gTurn.soloPlay = 0;
   EXPECT_EQ(gComputerCalls, (std::vector<std::string>{"university"}));
   EXPECT_EQ(g().objectKindFlags[24], 0);
   university->value = 1u << 13;

@@ -10,7 +10,7 @@
 #include "game/shell/manager_list.h"
 #include "game/state/map_cell.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/heroes/artifact_rules.h"
 #include "game/town/building_tables.h"
 #include "game/town/market_rates.h"
@@ -50,8 +50,8 @@ class KitMarket : public KitGame {
     towns_ = std::make_unique<townManager>();
     gTownManager = towns_.get();
     SetMapScreens(&screens_);
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.viewPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
   }
   void TearDown() override {
     gTownManager = nullptr;

@@ -8,7 +8,7 @@
 #include "game/heroes/artifact_rules.h"
 #include "game/shell/manager_list.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/thieves_guild_window.h"
 #include "game/town/screens/university_window.h"
 #include "game/ui/window_manager.h"
@@ -33,8 +33,8 @@ class KitTavern : public KitGame {
     list_ = std::make_unique<managerList>();
     gManagerList = list_.get();
     ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.viewPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
   }
   void TearDown() override {
     if (gManagerList) gManagerList->RemoveManager(gWindowManager);

@@ -6,7 +6,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/map_screens.h"
 #include "game/shell/manager_list.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_view_tables.h"
@@ -39,8 +39,8 @@ class KitTown : public KitGame {
     towns_ = std::make_unique<townManager>();
     gTownManager = towns_.get();
     SetMapScreens(&screens_);
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.viewPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
   }
   void TearDown() override {
     gTownManager = nullptr;

@@ -76,7 +76,7 @@ class LoadOverMap : public HeroWalkWorld {
 
 TEST_F(LoadOverMap, AFileThatCannotBeReadIsToldAndThePlayerStaysOnTheMap) {
   const std::vector<uint8_t> before = stream(g());
-  const int current = gCurrentPlayerIndex;
+  const int current = gTurn.currentPlayerIndex;
   gSelectionState.lastSavedGameName = "Bad.gm1";
   uint64_t windowBefore = 0, windowAfter = 0;
   int stepsAfter = -1;
@@ -102,7 +102,7 @@ TEST_F(LoadOverMap, AFileThatCannotBeReadIsToldAndThePlayerStaysOnTheMap) {
   EXPECT_EQ(stepsAfter, 0);
   EXPECT_EQ(windowAfter, windowBefore) << "the load bar's picture is gone";
   EXPECT_EQ(gGame, &g());
-  EXPECT_EQ(gCurrentPlayerIndex, current);
+  EXPECT_EQ(gTurn.currentPlayerIndex, current);
   EXPECT_TRUE(stream(g()) == before) << "the game in play is as it was";
   EXPECT_FALSE(TakeLoadedGame());
   EXPECT_TRUE(manager->window->FindWidget(kAdvItemEndTurn)->flags & kWidgetMouseSensitive);
@@ -122,7 +122,7 @@ TEST_F(LoadOverMap, AGameThatWasReadClosesTheMapAndThenTakesThePlace) {
   ASSERT_TRUE(TakeLoadedGame());
   EXPECT_EQ(gGame, &g());
   EXPECT_EQ(g().players[0].resources[kResourceGold], 1111);
-  EXPECT_EQ(gCurrentPlayer, &g().players[gCurrentPlayerIndex]);
+  EXPECT_EQ(gTurn.currentPlayer, &g().players[gTurn.currentPlayerIndex]);
   EXPECT_FALSE(TakeLoadedGame()) << "taken once";
   HideLoadProgress();
 }

@@ -17,7 +17,7 @@
 #include "game/state/army_group.h"
 #include "game/state/game_events.h"
 #include "game/state/network_play.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "tests/adventure/visit_fixture.h"
 #include "tests/net/hosted_game.h"

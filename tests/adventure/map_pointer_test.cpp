@@ -128,11 +128,11 @@ TEST_F(Pointer, TheShroudHidesWhatStandsUnderIt) {
   *GetShroudCell(17, 5, 0) |= 1;
   EXPECT_EQ(pointAt(16, 6), 5) << "once the monster is in sight";
 
-  const int drawn = gLocalPlayerBit;
-  gLocalPlayerBit = 2;
+  const int drawn = gTurn.localPlayerBit;
+  gTurn.localPlayerBit = 2;
   *GetShroudCell(12, 10, 0) = 1;
   EXPECT_EQ(pointAt(12, 10), 0) << "a cell the map draws black";
-  gLocalPlayerBit = drawn;
+  gTurn.localPlayerBit = drawn;
   EXPECT_EQ(pointAt(12, 10), 4);
 }
 

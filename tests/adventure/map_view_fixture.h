@@ -13,7 +13,7 @@
 #include "game/state/def_template_sprite.h"
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/adventure/adventure_fixture.h"
 
 #include <memory>
@@ -27,7 +27,7 @@ class MapViewWorld : public AdventureWorld {
   void SetUp() override {
     AdventureWorld::SetUp();
     manager->mapData = &g().map;
-    gLocalPlayerBit = 1;
+    gTurn.localPlayerBit = 1;
     gMapTerrainOnly = 0;
     gHideAdventureScreen = 0;
     manager->viewPos = mapPoint::Pack(0, 0, 0);

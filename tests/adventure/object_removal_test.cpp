@@ -143,10 +143,10 @@ TEST_F(ObjectRemoval, TheTeamVisitedFlagsTakeTheCurrentPlayersTeam) {
   EXPECT_EQ(VisitedKindIndex(2), 28);
   EXPECT_EQ(VisitedKindIndex(11), 0);
   EXPECT_EQ(VisitedKindIndex(79), -1);
-  gCurrentPlayerIndex = -1;
+  gTurn.currentPlayerIndex = -1;
   FlagKindVisitedByTeam(0);
   EXPECT_EQ(g().objectKindFlags[0], 0) << "no current player";
-  gCurrentPlayerIndex = 0;
+  gTurn.currentPlayerIndex = 0;
 }
 
 }  // namespace

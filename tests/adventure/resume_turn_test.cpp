@@ -53,29 +53,29 @@ class ResumeTurn : public AdventureWorld {
 };
 
 TEST_F(ResumeTurn, TheUnansweredSoloQuestionKeepsSoloPlay) {
-  gSoloPlay = 1;
-  gSoloPlayPlayer = 0;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = 0;
   waitOut(2000);
   manager->ResumeTurnAfterLoad();
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}))
       << "in solo play the turn is not announced";
-  EXPECT_EQ(gSoloPlay, 1);
+  EXPECT_EQ(gTurn.soloPlay, 1);
   EXPECT_EQ(gMoveBroadcast, 1);
 }
 
 TEST_F(ResumeTurn, CancelGivesTheTurnBackToThePlayer) {
-  gSoloPlay = 1;
-  gSoloPlayPlayer = 0;
-  gLocalPlayerBit = 255;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = 0;
+  gTurn.localPlayerBit = 255;
   answer(kKeyEscape);
   answer(kKeyReturn);  // the turn's announcement
   manager->ResumeTurnAfterLoad();
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?", "Ann, it is your turn."}));
-  EXPECT_EQ(gSoloPlay, 0);
+  EXPECT_EQ(gTurn.soloPlay, 0);
   EXPECT_TRUE(g().players[0].IsLocalHuman());
-  EXPECT_EQ(gLocalPlayerBit, 1);
+  EXPECT_EQ(gTurn.localPlayerBit, 1);
 }
 
 TEST_F(ResumeTurn, EveryPlayerLearnsWhoseTurnBegan) {
@@ -122,7 +122,7 @@ class ReloadGame : public AdventureWorld {
   }
   void TearDown() override {
     gPreferences = preferences_;
-    std::fill(std::begin(gTurnTransferState), std::end(gTurnTransferState), 0);
+    std::fill(std::begin(gTurn.transferState), std::end(gTurn.transferState), 0);
     AdventureWorld::TearDown();
   }
   static std::filesystem::path data() { return zanthe_getpreffile("data"); }
@@ -139,14 +139,14 @@ TEST_F(ReloadGame, TheTurnTransferValuesComeThroughAndTheBaseIsKept) {
   ASSERT_TRUE(g().SaveGame("rmtgame.gm2", {.heroPlaced = true, .compress = true, .toDataFolder = true}));
   g().players[0].resources[6] = 1;
   const int32_t values[4] = {7, -8, 9, 1000};
-  std::copy(std::begin(values), std::end(values), gTurnTransferState);
+  std::copy(std::begin(values), std::end(values), gTurn.transferState);
   receive("rmtgame.gm2");
   answer();  // the turn's announcement
   manager->ReloadNetworkGame(true);
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Ann, it is your turn."}));
   EXPECT_EQ(gGame->players[0].resources[6], 4321) << "the received game is the one played";
-  EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(gTurnTransferState)));
+  EXPECT_TRUE(std::equal(std::begin(values), std::end(values), std::begin(gTurn.transferState)));
   EXPECT_TRUE(std::filesystem::exists(data() / "orig.dat"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(ReloadGame, ANameThatIsNotAPlainBaseNameIsRefused) {
   std::filesystem::create_directories(data() / "sub");
   std::filesystem::copy_file(data() / "rmtg.gm2", data() / "sub" / "rmtg.gm2");
   g().players[0].resources[6] = 55;
-  gTurnTransferState[2] = 3;
+  gTurn.transferState[2] = 3;
   for (const char* name : {"sub/rmtg.gm2", "../rmtg.gm2", ""}) {
     SCOPED_TRACE(name);
     receive(name);
@@ -175,7 +175,7 @@ TEST_F(ReloadGame, ANameThatIsNotAPlainBaseNameIsRefused) {
     manager->ReloadNetworkGame(false);
     EXPECT_EQ(screen.Pending(), 0u);
     EXPECT_EQ(g().players[0].resources[6], 55) << "nothing was loaded";
-    EXPECT_EQ(gTurnTransferState[2], 3);
+    EXPECT_EQ(gTurn.transferState[2], 3);
   }
   EXPECT_EQ(texts(), (std::vector<std::string>{"Unable to open sub/rmtg.gm2.", "Unable to open ../rmtg.gm2.",
                                                "Unable to open ."}));

@@ -10,7 +10,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 #include "tests/adventure/map_view_fixture.h"
 

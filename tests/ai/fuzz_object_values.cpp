@@ -7,7 +7,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/scenario_map.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/fuzz_home.h"
 #include "zanthe/zanthe.h"
 
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   scenarioReadContext context;
   if (world->ReadScenarioMap(std::span<const uint8_t>(data, size), context) == 0) {
     world->InitMapObjects();
-    gCurrentPlayerIndex = 0;
-    gCurrentPlayer = &world->players[0];
+    gTurn.currentPlayerIndex = 0;
+    gTurn.currentPlayer = &world->players[0];
     hero& h = world->heroes[0];
     h.id = 0;
     h.owner = 0;
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   gGame = nullptr;
-  gCurrentPlayer = nullptr;
+  gTurn.currentPlayer = nullptr;
   world->~game();
   return 0;
 }

@@ -77,7 +77,7 @@ TEST_F(HeroRoutes, ATownGateIsBoughtWhereItIsMissing) {
   own.type = 3;
   own.SetAllowedBuildings(0);
   std::fill(std::begin(g().players[1].resources), std::end(g().players[1].resources), 100000);
-  gCurrentPlayerIndex = 1;
+  gTurn.currentPlayerIndex = 1;
   ASSERT_FALSE(own.IsBuilt(22));
   if (own.CanBuild(22)) {
     EXPECT_TRUE(AIEnsureTownGate(gate));
@@ -198,7 +198,7 @@ TEST_F(ComputerBoats, TheValueOfABoatAtAWaterCell) {
 
 TEST_F(ComputerBoats, EachOutcomeOfBuyingABoat) {
   hero& h = computerHero(1, 20, 20);
-  gCurrentPlayerIndex = 1;
+  gTurn.currentPlayerIndex = 1;
   struct Case {
     const char* what;
     int wood, gold;

@@ -12,9 +12,9 @@ namespace ai_testing {
 // full movement for the day.
 inline void GiveTurnTo(int colour) {
   game& g = *gGame;
-  gCurrentPlayerIndex = colour;
-  gCurrentPlayer = &g.players[colour];
-  gCurrentPlayerBit = 1 << colour;
+  gTurn.currentPlayerIndex = colour;
+  gTurn.currentPlayer = &g.players[colour];
+  gTurn.currentPlayerBit = 1 << colour;
   player& p = g.players[colour];
   for (int i = 0; i < p.heroCount; ++i) {
     hero& h = g.heroes[p.heroes[i]];
@@ -40,8 +40,8 @@ class ComputerAgainstPerson : public adventure_testing::KitGame {
     g().eliminated[kPerson] = 0;
     person.human = 1;
     person.playsHere = 1;
-    gLocalPlayerBit = 1 << kPerson;
-    gViewPlayerIndex = kPerson;
+    gTurn.localPlayerBit = 1 << kPerson;
+    gTurn.viewPlayerIndex = kPerson;
   }
   void TearDown() override {
     DisconnectComputerPlayer();

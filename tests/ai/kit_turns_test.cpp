@@ -169,8 +169,8 @@ class ComputerKitTurns : public KitGame {
       guards.type[slot] = kWatcherGuard;
       guards.count[slot] = 9999;
     }
-    gLocalPlayerBit = 1 << watcherColour;
-    gViewPlayerIndex = watcherColour;
+    gTurn.localPlayerBit = 1 << watcherColour;
+    gTurn.viewPlayerIndex = watcherColour;
     // The person's own colour, as the game's start sets it: the fall of a
     // computer colour is news to the person, not the person's defeat.
     gOwnPlayerIndex = watcherColour;
@@ -569,9 +569,9 @@ TEST_F(WarlordTurns, AComputerHeroSplitsItsArmyBeforeABattleAgainstShooters) {
   hero expected = attacker;
   AIMergeArmies(expected, &defender, &defender.army);
   ASSERT_GT(expected.army.CountStacks(), 2) << "the walkers are split";
-  gCurrentPlayerIndex = 0;
-  gCurrentPlayer = &g().players[0];
-  gCurrentPlayerBit = 1;
+  gTurn.currentPlayerIndex = 0;
+  gTurn.currentPlayer = &g().players[0];
+  gTurn.currentPlayerBit = 1;
   const mapPoint at = mapPoint::Pack(defender.placement.x, defender.placement.y, defender.placement.level);
   StartAdventureBattle(*manager,
                        {.position = at,

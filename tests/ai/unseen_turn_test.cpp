@@ -44,12 +44,12 @@ class UnseenComputerDay : public KitGame {
     SetGameEvents(&events);
     gAIPlayer = &ai;
     ConnectComputerPlayer();
-    gLocalPlayerBit = 1 << kHuman;
-    gViewPlayerIndex = kHuman;
+    gTurn.localPlayerBit = 1 << kHuman;
+    gTurn.viewPlayerIndex = kHuman;
     // The person here has explored nothing: every computer step is unseen.
     for (int level = 0; level < g().map.LevelCount(); ++level) {
       for (int y = 0; y < gMapHeight; ++y) {
-        for (uint16_t& word : ShroudRow(y, level)) word = static_cast<uint16_t>(word & ~gLocalPlayerBit);
+        for (uint16_t& word : ShroudRow(y, level)) word = static_cast<uint16_t>(word & ~gTurn.localPlayerBit);
       }
     }
   }
@@ -63,9 +63,9 @@ class UnseenComputerDay : public KitGame {
   void playDay() {
     for (int colour = 1; colour < kPlayerCount && !gGameOver; ++colour) {
       if (g().eliminated[colour] || g().players[colour].IsHuman()) continue;
-      gCurrentPlayerIndex = colour;
-      gCurrentPlayer = &g().players[colour];
-      gCurrentPlayerBit = 1 << colour;
+      gTurn.currentPlayerIndex = colour;
+      gTurn.currentPlayer = &g().players[colour];
+      gTurn.currentPlayerBit = 1 << colour;
       ++turns;
       ComputerPlayer().RunTurn(colour);
     }
@@ -77,9 +77,9 @@ class UnseenComputerDay : public KitGame {
 
 TEST_F(UnseenComputerDay, KeepsTheShieldUpAndWaitsForNothing) {
   gPreferences.hideOtherMoves = 0;
-  gCurrentPlayerIndex = 1;
-  gCurrentPlayer = &g().players[1];
-  gCurrentPlayerBit = 2;
+  gTurn.currentPlayerIndex = 1;
+  gTurn.currentPlayer = &g().players[1];
+  gTurn.currentPlayerBit = 2;
   ShowComputerTurnShield();
   ASSERT_EQ(manager->turnShieldShown, 1);
   InclusiveRect view;

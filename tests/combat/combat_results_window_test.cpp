@@ -9,7 +9,7 @@
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/combat/bare_battle.h"
@@ -43,7 +43,7 @@ class CombatResultsWindowTest : public ::testing::Test {
     gPreferences = savedPreferences_;
     gNetGameActive = 0;
     gMoveBroadcast = 0;
-    gSoloPlay = 0;
+    gTurn.soloPlay = 0;
     gTimedDialogDeadline = 0;
   }
 
@@ -164,7 +164,7 @@ TEST_F(CombatResultsWindowTest, ClosesItselfAfterItsDeadline) {
     SCOPED_TRACE(c.what);
     gNetGameActive = c.network;
     gMoveBroadcast = c.broadcast;
-    gSoloPlay = c.solo;
+    gTurn.soloPlay = c.solo;
     lost(0, 0, 6, 5, 5);
     lost(1, 0, 30, 0, 5);
     battle.battleOver = 0;

@@ -15,7 +15,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/preferences.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/town_record.h"
 #include "game/ui/text_widget.h"
 #include "game/ui/window_manager.h"

@@ -3,7 +3,7 @@
 // and leaving play, into freedom or after a flight into a tavern slot.
 #include "game/heroes/hero_record.h"
 #include "game/shell/random.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/heroes/heroes_fixture.h"
 #include "tests/state/army_fixtures.h"
 #include "tests/net/hosted_game.h"
@@ -95,7 +95,7 @@ TEST_F(HeroLifeTest, JoiningOnATownMakesItTheVisitorAndLeavingRestoresTheCell) {
   net_testing::HostedGame network;
   ASSERT_TRUE(network.ready());
   addTownAt(4, 5);
-  gCurrentPlayerIndex = 3;
+  gTurn.currentPlayerIndex = 3;
   hero& h = joined(9, 3, 4, 5);
 
   const mapCell& cell = *g().map.CellAt(4, 5, 0);
@@ -168,7 +168,7 @@ TEST_F(HeroLifeTest, HiringPaysAndEmptiesTheOfferedSlot) {
 }
 
 TEST_F(HeroLifeTest, LeavingCompactsTheListAndClearsSelectionAndGarrison) {
-  gCurrentPlayerIndex = 4;
+  gTurn.currentPlayerIndex = 4;
   joined(10, 4, 1, 1);
   hero& leaving = joined(11, 4, 2, 2);
   joined(12, 4, 3, 3);

@@ -3,7 +3,7 @@
 // the owner and the temporary bonuses.
 #include "game/heroes/hero_record.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/heroes/heroes_fixture.h"
 
 #include <gtest/gtest.h>
@@ -117,7 +117,7 @@ TEST_F(HeroQueryTest, ResourcesGivenToTheOwnerNeverGoBelowZero) {
   hero& h = g().heroes[3];
   h.owner = 2;
   player& owner = g().players[2];
-  gCurrentPlayer = &owner;
+  gTurn.currentPlayer = &owner;
   for (const Case& c : cases) {
     owner.resources[c.resource] = c.before;
     h.GiveResourceToOwner(c.resource, c.amount);
@@ -128,7 +128,7 @@ TEST_F(HeroQueryTest, ResourcesGivenToTheOwnerNeverGoBelowZero) {
   gSeamLog = SeamLog{};
   h.GiveResourceToOwner(7, 100);
   EXPECT_EQ(gSeamLog.calls, std::vector<std::string>{"resource bar"}) << "another resource only redraws";
-  gCurrentPlayer = &g().players[0];
+  gTurn.currentPlayer = &g().players[0];
   h.GiveResourceToOwner(6, 1);
   EXPECT_EQ(gSeamLog.calls.size(), 1u) << "no redraw for a player without the turn";
 

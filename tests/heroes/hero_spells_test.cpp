@@ -4,7 +4,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/heroes/heroes_fixture.h"
 
 #include <gtest/gtest.h>
@@ -119,11 +119,11 @@ TEST_F(HeroSpellTest, SpendingMoreThanTheHeroHasLeavesNothing) {
   player human;
   human.human = 1;
   human.playsHere = 1;
-  gCurrentPlayer = &human;
+  gTurn.currentPlayer = &human;
   h.SpendSpellPoints(10);
   EXPECT_EQ(h.spellPoints, 0);
   EXPECT_EQ(gSeamLog.calls, std::vector<std::string>{"hero list"});
-  gCurrentPlayer = nullptr;
+  gTurn.currentPlayer = nullptr;
 }
 
 TEST_F(HeroSpellTest, NearestBoatPrefersTheHerosOwnThenTheNearest) {
@@ -131,7 +131,7 @@ TEST_F(HeroSpellTest, NearestBoatPrefersTheHerosOwnThenTheNearest) {
   h.placement.x = 10;
   h.placement.y = 10;
   h.placement.level = 0;
-  gCurrentPlayerIndex = 2;
+  gTurn.currentPlayerIndex = 2;
   addBoat(12, 10, 255);             // 0: distance 2
   addBoat(10, 8, 2);                // 1: distance 2, later wins the tie
   addBoat(10, 11, 4);               // 2: another player's

@@ -5,7 +5,7 @@
 #include "game/net/net_globals.h"
 #include "game/state/campaign_file.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/saved_game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ TEST_F(RestartTest, TheSameScenarioFromItsFirstDayWithTheSamePlayers) {
   EXPECT_EQ(g().GetPlayerName(2), "Cy");
   EXPECT_TRUE(g().players[2].IsHuman());
   EXPECT_FALSE(g().players[1].IsHuman());
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
   EXPECT_NE(g().players[0].resources[6], 1) << "the resources the scenario gives";
   EXPECT_EQ(g().setup.difficulty, setup.difficulty);
   for (int colour = 0; colour < kPlayerCount; ++colour) {

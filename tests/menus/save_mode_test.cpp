@@ -201,7 +201,7 @@ TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
       EXPECT_EQ(window.selectedRow, -1);
       EXPECT_EQ(fieldText(window), "browse1x");
       EXPECT_EQ(g().header.name, "The running game");
-      EXPECT_EQ(gCurrentPlayerIndex, 0);
+      EXPECT_EQ(gTurn.currentPlayerIndex, 0);
     });
     screen.Click(rowCentre(2).first, rowCentre(2).second);
     screen.Key(kKeyEscape);
@@ -210,8 +210,8 @@ TEST_F(SaveMode, BrowsingAndBackingOutLeavesTheRunningGameAsItWas) {
   }
   EXPECT_EQ(gScratchGame, nullptr);
   EXPECT_EQ(gSaveGameName, "");
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
-  EXPECT_EQ(gCurrentPlayer, &g().players[0]);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.currentPlayer, &g().players[0]);
   EXPECT_EQ(stream(), before) << "header, set-up, players, eliminated flags and current player as before";
   EXPECT_EQ(gSelectionState.lastSavedGameName, "browse2") << "the name picked last stays for the next window";
 }

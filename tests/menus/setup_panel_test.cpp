@@ -26,7 +26,7 @@
 #include "game/state/network_play.h"
 #include "game/state/scenario_map.h"
 #include "game/state/transfer_messages.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 #include "tests/menus/selection_fixture.h"
@@ -248,7 +248,7 @@ TEST_F(SetupPanelTest, StartSetsUpTheChosenGame) {
   EXPECT_TRUE(world->players[0].human);
   EXPECT_TRUE(world->players[0].playsHere);
   EXPECT_FALSE(world->players[1].human);
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
   EXPECT_EQ(world->heroOwner[hero], 0);
   EXPECT_EQ(world->DaysPlayed(), 1);
 }
@@ -266,8 +266,8 @@ TEST_F(SetupPanelTest, HotSeatStartMakesBothColoursHuman) {
     EXPECT_TRUE(world->players[colour].playsHere) << colour;
   }
   EXPECT_EQ(world->GetPlayerName(1), "Bob");
-  EXPECT_EQ(gViewPlayerIndex, gCurrentPlayerIndex);
-  EXPECT_EQ(gLocalPlayerBit, 1 << gCurrentPlayerIndex);
+  EXPECT_EQ(gTurn.viewPlayerIndex, gTurn.currentPlayerIndex);
+  EXPECT_EQ(gTurn.localPlayerBit, 1 << gTurn.currentPlayerIndex);
 }
 
 TEST(SetupHotspot, PressesBecomeCommands) {
@@ -574,7 +574,7 @@ TEST_F(SetupPanelTest, ASavedGameLoadsThroughTheWindow) {
   ASSERT_NE(window.EntryOfRow(window.selectedRow), nullptr);
   ASSERT_EQ(window.EntryOfRow(window.selectedRow)->fileName, "kept.gm1");
   ASSERT_TRUE(window.StartGame());
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
   EXPECT_EQ(gOwnPlayerIndex, 0);
   EXPECT_TRUE(gGame->players[0].human);
   EXPECT_TRUE(gGame->players[0].playsHere);

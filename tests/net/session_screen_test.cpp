@@ -15,7 +15,7 @@
 #include "game/shell/shell_hooks.h"
 #include "game/startup/connect_network.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
@@ -238,11 +238,11 @@ TEST_F(SessionScreenTest, StartUpConnectsTheNetworkLayer) {
   EXPECT_EQ(gNetGameHooks.playerNetId(4), 0);
   EXPECT_EQ(gNetGameHooks.playerNetId(8), 0);
   EXPECT_EQ(NetColourOfPlayer(0x00CC0001), 3);
-  gCurrentPlayer = &gGame->players[3];
+  gTurn.currentPlayer = &gGame->players[3];
   EXPECT_TRUE(gNetGameHooks.currentPlayerIsLocalHuman());
-  gCurrentPlayer = &gGame->players[4];
+  gTurn.currentPlayer = &gGame->players[4];
   EXPECT_FALSE(gNetGameHooks.currentPlayerIsLocalHuman());
-  gCurrentPlayer = nullptr;
+  gTurn.currentPlayer = nullptr;
   gGame = nullptr;
 
   // The window system's waits run the current handler, holding.

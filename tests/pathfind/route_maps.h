@@ -8,7 +8,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/state/game.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <cstdint>
 #include <functional>
@@ -81,9 +81,9 @@ inline hero& placeSearchHero(game& g, int x, int y, int level) {
   player& owner = g.players[0];
   owner.human = 1;
   owner.playsHere = 1;
-  gCurrentPlayerIndex = 0;
-  gCurrentPlayer = &owner;
-  gCurrentPlayerBit = 1;
+  gTurn.currentPlayerIndex = 0;
+  gTurn.currentPlayer = &owner;
+  gTurn.currentPlayerBit = 1;
   hero& h = g.heroes[0];
   h.id = 0;
   h.owner = 0;

@@ -9,7 +9,7 @@
 #include "game/screens/hill_fort_window.h"
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/button.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/text_widget.h"
@@ -35,9 +35,9 @@ class HillFort : public ScreenTurnWorld {
     ScreenTurnWorld::SetUp();
     selectPlayer(0);
     visitor_ = &addHero(9, 0);
-    gCurrentPlayer->selectedHero = 9;
+    gTurn.currentPlayer->selectedHero = 9;
     visitor_->army.Clear();
-    for (int r = 0; r < 7; ++r) gCurrentPlayer->resources[r] = 0;
+    for (int r = 0; r < 7; ++r) gTurn.currentPlayer->resources[r] = 0;
     // The kit's creatures: the level-2 upgrade costs 200 gold and 1 mercury
     // more per creature, the level-1 one 30 gold.
   }
@@ -103,8 +103,8 @@ TEST_F(HillFort, TheGoldCostFollowsTheCreaturesLevel) {
       {kLevelZero, 3, GeneralTextOrEmpty(345), -1, ""},    // free
       {kUpgraded, 4, GeneralTextOrEmpty(346), -1, ""},     // nothing to upgrade to
   };
-  gCurrentPlayer->resources[6] = 10000;
-  gCurrentPlayer->resources[1] = 10;
+  gTurn.currentPlayer->resources[6] = 10000;
+  gTurn.currentPlayer->resources[1] = 10;
   for (const Case& each : cases) {
     SCOPED_TRACE(each.creature);
     visitor().army.Clear();
@@ -124,8 +124,8 @@ TEST_F(HillFort, TheGoldCostFollowsTheCreaturesLevel) {
 }
 
 TEST_F(HillFort, AnUpgradedStackPaysAndShowsItCannotGoFurther) {
-  gCurrentPlayer->resources[6] = 2000;
-  gCurrentPlayer->resources[1] = 7;
+  gTurn.currentPlayer->resources[6] = 2000;
+  gTurn.currentPlayer->resources[1] = 7;
   visitor().army.Add(kLevelTwo, 5, 0);
   visitor().army.Add(kLevelOne, 1, 1);
   THillFortWindow window;
@@ -137,8 +137,8 @@ TEST_F(HillFort, AnUpgradedStackPaysAndShowsItCannotGoFurther) {
   screen.Then([&] {
     EXPECT_EQ(visitor().army.type[0], kLevelTwo + 1);
     EXPECT_EQ(visitor().army.count[0], 5);
-    EXPECT_EQ(gCurrentPlayer->resources[6], 1500);
-    EXPECT_EQ(gCurrentPlayer->resources[1], 2);
+    EXPECT_EQ(gTurn.currentPlayer->resources[6], 1500);
+    EXPECT_EQ(gTurn.currentPlayer->resources[1], 2);
     EXPECT_EQ(text(window, kHillFortGoldFirst + 0), GeneralTextOrEmpty(346));
     EXPECT_EQ(sprite(window, kHillFortUpgradeFirst + 0), "aphlf1y.def");
     EXPECT_FALSE(visible(window, kHillFortOtherIconFirst + 0));
@@ -159,8 +159,8 @@ TEST_F(HillFort, AnUpgradedStackPaysAndShowsItCannotGoFurther) {
 
 TEST_F(HillFort, EverythingTooDearIsRefusedAsAWhole) {
   // Each stack alone is affordable, both together are not.
-  gCurrentPlayer->resources[6] = 600;
-  gCurrentPlayer->resources[1] = 5;
+  gTurn.currentPlayer->resources[6] = 600;
+  gTurn.currentPlayer->resources[1] = 5;
   visitor().army.Add(kLevelTwo, 5, 0);
   visitor().army.Add(kLevelOne, 8, 1);  // 240 x 0.25 = 60
   visitor().army.Add(kLevelTwo, 1, 3);  // 100 gold, 1 mercury
@@ -176,12 +176,12 @@ TEST_F(HillFort, EverythingTooDearIsRefusedAsAWhole) {
   window.Run();
   EXPECT_EQ(texts(), std::vector<std::string>{GeneralTextOrEmpty(317)});
   EXPECT_EQ(visitor().army.type[0], kLevelTwo);
-  EXPECT_EQ(gCurrentPlayer->resources[6], 600);
+  EXPECT_EQ(gTurn.currentPlayer->resources[6], 600);
 }
 
 TEST_F(HillFort, KeysUpgradeASlotOrEverythingAndClose) {
-  gCurrentPlayer->resources[6] = 5000;
-  gCurrentPlayer->resources[1] = 50;
+  gTurn.currentPlayer->resources[6] = 5000;
+  gTurn.currentPlayer->resources[1] = 50;
   visitor().army.Add(kLevelZero, 4, 0);
   visitor().army.Add(kLevelOne, 2, 1);
   visitor().army.Add(kLevelTwo, 5, 4);
@@ -189,15 +189,15 @@ TEST_F(HillFort, KeysUpgradeASlotOrEverythingAndClose) {
   key('2');
   screen.Then([&] {
     EXPECT_EQ(visitor().army.type[1], kLevelOne + 1);
-    EXPECT_EQ(gCurrentPlayer->resources[6], 5000 - 15);
+    EXPECT_EQ(gTurn.currentPlayer->resources[6], 5000 - 15);
     EXPECT_EQ(visitor().army.type[0], kLevelZero);
   });
   key('a');
   screen.Then([&] {
     EXPECT_EQ(visitor().army.type[0], kLevelZero + 1);
     EXPECT_EQ(visitor().army.type[4], kLevelTwo + 1);
-    EXPECT_EQ(gCurrentPlayer->resources[6], 5000 - 15 - 500);
-    EXPECT_EQ(gCurrentPlayer->resources[1], 45);
+    EXPECT_EQ(gTurn.currentPlayer->resources[6], 5000 - 15 - 500);
+    EXPECT_EQ(gTurn.currentPlayer->resources[1], 45);
     EXPECT_EQ(window.upgradeAllState, THillFortWindow::kCannot);
   });
   key('a');
@@ -232,8 +232,8 @@ TEST_F(HillFort, TheEmptySlotsButtonsAreShadedAndSayNothing) {
 }
 
 TEST_F(HillFort, LooksAsDrawn) {
-  gCurrentPlayer->resources[6] = 700;
-  gCurrentPlayer->resources[1] = 10;
+  gTurn.currentPlayer->resources[6] = 700;
+  gTurn.currentPlayer->resources[1] = 10;
   visitor().army.Add(kLevelTwo, 5, 0);
   visitor().army.Add(kLevelZero, 12, 1);
   visitor().army.Add(kUpgraded, 3, 2);

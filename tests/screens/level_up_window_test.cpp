@@ -5,7 +5,7 @@
 #include "game/net/net_globals.h"
 #include "game/screens/level_up_window.h"
 #include "game/shell/key_symbols.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/window_manager.h"
 #include "tests/state/turn_fixture.h"
 
@@ -35,9 +35,9 @@ class LevelUpWindow : public ScreenTurnWorld {
     subject_->level = 5;
   }
   void TearDown() override {
-    gSoloPlay = 0;
+    gTurn.soloPlay = 0;
     gNetGameActive = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
     ScreenTurnWorld::TearDown();
   }
   hero& subject() { return *subject_; }
@@ -124,9 +124,9 @@ TEST_F(LevelUpWindow, ClosesByItselfInSoloPlayAndOffTheLocalTurn) {
   } cases[] = {{true, 2000}, {false, 15000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
-    gSoloPlay = c.solo ? 1 : 0;
+    gTurn.soloPlay = c.solo ? 1 : 0;
     gNetGameActive = c.solo ? 0 : 1;
-    gCurrentPlayerIndex = c.solo ? 0 : 1;  // player 1 plays on another machine
+    gTurn.currentPlayerIndex = c.solo ? 0 : 1;  // player 1 plays on another machine
     TLevelUpWindow window(subject(), 1, kPictureA, kPictureB);
     screen.Then([&] { testing_support::ScreenHarness::Advance(c.after - 1); });
     screen.MoveTo(3, 3);

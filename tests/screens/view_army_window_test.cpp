@@ -135,7 +135,7 @@ TEST_F(ViewArmyWindow, UpgradeNeedsTheWholeCostAndThisMachinesTurn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.gold << " " << c.player);
     selectPlayer(c.player);
-    gCurrentPlayer->resources[6] = c.gold;
+    gTurn.currentPlayer->resources[6] = c.gold;
     armyGroup army = armyOf(0, 10);
     TViewArmyWindow window(100, 100);
     window.InitForArmySlot(&army, 0, nullptr, nullptr, 1, true, true);
@@ -152,7 +152,7 @@ TEST_F(ViewArmyWindow, UpgradeNeedsTheWholeCostAndThisMachinesTurn) {
 }
 
 TEST_F(ViewArmyWindow, RightClicksOnTheButtonsOnlyExplain) {
-  gCurrentPlayer->resources[6] = 100000;
+  gTurn.currentPlayer->resources[6] = 100000;
   for (int item : {kViewArmyOk, kViewArmyUpgrade, kViewArmyDismiss}) {
     SCOPED_TRACE(item);
     armyGroup army = armyOf(0, 10);
@@ -360,8 +360,8 @@ TEST_F(ViewArmyWindow, TheArmySlotAndCreatureForms) {
     const char* golden;
   } cases[] = {{true, "view_army_slot.png"}, {false, "view_army_creature.png"}};
   // Enough for the upgrade: the kit's level-2 upgrade takes mercury too.
-  gCurrentPlayer->resources[6] = 100000;
-  gCurrentPlayer->resources[1] = 100;
+  gTurn.currentPlayer->resources[6] = 100000;
+  gTurn.currentPlayer->resources[1] = 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.golden);
     armyGroup army = armyOf(4, 12);

@@ -18,7 +18,7 @@
 #include "game/startup/program_interfaces.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/adventure/adventure_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,8 +79,8 @@ class AdventureLists : public AdventureWorld {
       h.portrait = static_cast<uint8_t>(id);
       h.placement.PlaceOnMap(kObjectHero, id);
     }
-    gLocalPlayerBit = 1;
-    gViewPlayerIndex = 0;
+    gTurn.localPlayerBit = 1;
+    gTurn.viewPlayerIndex = 0;
     answer();  // Ann's turn is announced as the map opens
     ASSERT_EQ(manager->Open(-1), 0);
     ASSERT_EQ(screen.Pending(), 0u);
@@ -88,7 +88,7 @@ class AdventureLists : public AdventureWorld {
   }
   void TearDown() override {
     gMultiplayerMode = kMultiplayerSingle;
-    gHotSeatGame = 0;
+    gTurn.hotSeatGame = 0;
     gNetPlayerCount = 0;
     AdventureWorld::TearDown();
     CloseSoundArchives();
@@ -140,7 +140,7 @@ TEST_F(HotSeatHandOver, TheNextPlayerSeesNothingOfTheLastPlayersViewAndThenOnlyT
   EXPECT_EQ(last.radar, freshRadar());
   for (int next : {1, 0}) {
     const seenScreen during = handOver();
-    ASSERT_EQ(gCurrentPlayerIndex, next);
+    ASSERT_EQ(gTurn.currentPlayerIndex, next);
     EXPECT_EQ(texts(), (std::vector<std::string>{next == 1 ? "Bo, it is your turn." : "Ann, it is your turn."}));
     shown.clear();
     const uint64_t emptySlot = during.heroSlots[kAdvListSlots - 1];

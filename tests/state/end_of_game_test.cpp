@@ -8,7 +8,7 @@
 #include "game/net/net_globals.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "tests/net/hosted_game.h"
 #include "tests/state/turn_fixture.h"
@@ -136,8 +136,8 @@ TEST_F(EndOfGameTest, SoloPlayCountsTheHumanAsPlayingHere) {
   // The computer plays player 0's turn: its flags are off for the turn.
   g().players[0].human = 0;
   g().players[0].playsHere = 0;
-  gSoloPlay = 1;
-  gSoloPlayPlayer = 0;
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = 0;
   CheckGameOver(0);
   EXPECT_EQ(gGameOver, 0) << "the human at this machine is still in the game";
   EXPECT_EQ(g().players[0].human, 0) << "its flags are put back";

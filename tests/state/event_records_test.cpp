@@ -26,7 +26,7 @@ class EventRecords : public GameTest {
     for (int i = 0; i < 4; ++i) g().boats[static_cast<size_t>(i)].index = static_cast<uint8_t>(i);
     g().map.objects.resize(6);
     for (int i = 0; i < kPlayerCount; ++i) g().header.teams[i] = static_cast<int8_t>(i);
-    gCurrentPlayerIndex = 2;
+    gTurn.currentPlayerIndex = 2;
   }
 
   // Hero 5 of player 2 at (3, 4), facing 6.
@@ -204,7 +204,7 @@ TEST_F(EventRecords, ATurnStartDropsUpToTheEndOfThePlayersFirstRun) {
   for (const Case& each : cases) {
     g().ClearEventRecords();
     for (int owner : each.owners) {
-      gCurrentPlayerIndex = owner;
+      gTurn.currentPlayerIndex = owner;
       RecordPlayerDeath(g(), 7);
     }
     g().DropEventRecordsOfPlayer(0);
@@ -212,9 +212,9 @@ TEST_F(EventRecords, ATurnStartDropsUpToTheEndOfThePlayersFirstRun) {
     for (const auto& record : g().eventRecords) left.push_back(record->owner);
     EXPECT_EQ(left, each.left);
   }
-  gCurrentPlayerIndex = 1;
+  gTurn.currentPlayerIndex = 1;
   RecordPlayerDeath(g(), 7);
-  gCurrentPlayerIndex = 2;
+  gTurn.currentPlayerIndex = 2;
   EXPECT_TRUE(g().HasOtherPlayersEvents());
   g().DropEventRecordsOfPlayer(1);
   g().DropEventRecordsOfPlayer(2);

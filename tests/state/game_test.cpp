@@ -119,7 +119,7 @@ TEST_F(GameTest, LocalPlayerIndex) {
   for (const Case& c : cases) {
     setHumans(g(), c.humans);
     gMultiplayerMode = c.mode;
-    gCurrentPlayerIndex = c.current;
+    gTurn.currentPlayerIndex = c.current;
     gOwnPlayerIndex = c.own;
     EXPECT_EQ(g().GetLocalPlayerIndex(), c.expected) << c.name;
     EXPECT_EQ(&g().GetLocalPlayer(), &g().players[c.expected]) << c.name;

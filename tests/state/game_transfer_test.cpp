@@ -17,7 +17,7 @@
 #include "game/state/delta_coder.h"
 #include "game/state/net_turn_mark.h"
 #include "game/state/saved_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/turn_fixture.h"
 #include "tests/support/test_support.h"
 #include "zanthe/byte_io.h"

@@ -296,8 +296,8 @@ TEST_F(GameTest, EventVisibility) {
       {"not an event cell", &local, 0x4, forColour2, 5, false},
   };
   for (const Case& c : cases) {
-    gCurrentPlayer = c.current;
-    gCurrentPlayerBit = c.bit;
+    gTurn.currentPlayer = c.current;
+    gTurn.currentPlayerBit = c.bit;
     mapCell cell;
     cell.kind = c.kind;
     cell.value = c.value;

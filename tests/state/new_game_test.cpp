@@ -5,7 +5,7 @@
 // maps set up from a fixed seed to the same game every time.
 #include "game/shell/random.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/new_game_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -281,12 +281,12 @@ TEST_F(NewGameTest, TheFirstHumanPlayerTakesTheTurn) {
   g().players[5].human = 1;
   gOwnPlayerIndex = 5;
   g().SelectFirstHumanPlayer();
-  EXPECT_EQ(gCurrentPlayerIndex, 2);
-  EXPECT_EQ(gCurrentPlayer, &g().players[2]);
-  EXPECT_EQ(gCurrentPlayerBit, 4);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 2);
+  EXPECT_EQ(gTurn.currentPlayer, &g().players[2]);
+  EXPECT_EQ(gTurn.currentPlayerBit, 4);
   EXPECT_EQ(gNetTurnPlayer, 2);
-  EXPECT_EQ(gViewPlayerIndex, 5) << "this machine's player";
-  EXPECT_EQ(gLocalPlayerBit, 32);
+  EXPECT_EQ(gTurn.viewPlayerIndex, 5) << "this machine's player";
+  EXPECT_EQ(gTurn.localPlayerBit, 32);
 }
 
 TEST_F(NewGameTest, TheTavernRumoursAreTheKitsTwoHundredAndFiftySix) {

@@ -162,7 +162,7 @@ TEST_F(Ownership, OwnerChangesOfDwellingsGarrisonsShipyardsAndBoatsReachTheOther
   yard.SetFlag(kCellEntrance, true);
   net_testing::HostedGame network;
   ASSERT_TRUE(network.ready());
-  gCurrentPlayerIndex = 5;
+  gTurn.currentPlayerIndex = 5;
 
   g().SetDwellingOwner(1, 2);
   EXPECT_EQ(g().dwellings[1].owner, 2);

@@ -114,7 +114,7 @@ TEST_F(PlayerDropTest, APlayerWhoDoesNotDriveTheTurnOnlyLeavesALineAndBecomesACo
   EXPECT_FALSE(g().players[2].IsHuman());
   EXPECT_EQ(g().players[2].netId, 0);
   EXPECT_EQ(gNetTurnPlayer, 1);
-  EXPECT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1);
   EXPECT_TRUE(gEvents.empty());
   // An id nobody has, or a computer's 0, is nobody's drop.
   HandlePlayerDrop(999);
@@ -129,7 +129,7 @@ TEST_F(PlayerDropTest, ADriversDropElectsThePreviousHumanWhomOnlyTheHostTells) {
   gNetTurnPlayer = 3;
   HandlePlayerDrop(103);  // this machine does not host: it only notes the election
   EXPECT_EQ(gNetTurnPlayer, 1);
-  EXPECT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1);
   EXPECT_FALSE(g().players[3].IsHuman());
   EXPECT_TRUE(gEvents.empty());
   // An eliminated driver elects nobody.
@@ -168,7 +168,7 @@ TEST_F(PlayerDropTest, TheHostTakesOverItselfOrTellsTheElectedMachine) {
   g().players[1].human = 1;
   HandlePlayerDrop(901);
   EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "resume"), 0) << testing::PrintToString(gEvents);
-  EXPECT_EQ(gCurrentPlayerIndex, 1);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1);
   EXPECT_FALSE(g().players[1].IsHuman());
 }
 
@@ -185,7 +185,7 @@ TEST_F(PlayerDropTest, AnElectedMachineThatHasNotPlayedAndComesNextResumesItsTur
   gNetTurnPlayer = 1;
   HandlePlayerDrop(901);
   EXPECT_EQ(gNetTurnPlayer, 2);
-  EXPECT_EQ(gCurrentPlayerIndex, 2);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 2);
   EXPECT_TRUE(hosted.Take().empty());
   ASSERT_FALSE(gEvents.empty());
   EXPECT_EQ(gEvents.back(), "resume");
@@ -244,12 +244,12 @@ TEST_F(PlayerDropTest, ARemovedDriverPassesTheTurnOnAndThisMachinesRemovalEndsIt
   humans({0, 2, 5});
   g().SetCurrentPlayer(2);
   gNetTurnPlayer = 2;
-  gSoloPlay = 1;  // no notice
+  gTurn.soloPlay = 1;  // no notice
   RemovePlayerFromGame(2, true);
   EXPECT_EQ(g().eliminated[2], 1);
   EXPECT_EQ(gNetTurnPlayer, 5);
-  EXPECT_EQ(gCurrentPlayerIndex, 5);
-  gSoloPlay = 0;
+  EXPECT_EQ(gTurn.currentPlayerIndex, 5);
+  gTurn.soloPlay = 0;
   RemovePlayerFromGame(0, false);
   EXPECT_EQ(gGameOver, 1);
   EXPECT_EQ(gGameResult, 0);

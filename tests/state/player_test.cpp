@@ -258,7 +258,7 @@ TEST_F(PlayerTest, MoveHeroToGarrison) {
   p.Reset();
   giveHeroes(p, {7});
   p.selectedHero = 7;
-  gCurrentPlayer = &p;
+  gTurn.currentPlayer = &p;
   hero& visitor = g().heroes[7];
   visitor.placement.x = 4;
   visitor.placement.y = 4;

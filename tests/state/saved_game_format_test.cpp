@@ -35,7 +35,7 @@ class SavedGameFormat : public GameTest {
     std::strcpy(g().mapFileName, "isle");
     g().savedCounter = 3;
     g().players[2].human = 1;
-    gCurrentPlayerIndex = 2;
+    gTurn.currentPlayerIndex = 2;
   }
   void TearDown() override {
     std::fill(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), 0);
@@ -78,17 +78,17 @@ TEST_F(SavedGameFormat, TheHeadOfAnOrdinaryAndOfACampaignGame) {
 
     game other;
     gIsCampaignGame = !campaign;
-    gCurrentPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
     ByteReader reader(saved);
     ASSERT_EQ(other.ReadSavedGameHeader(reader), 0);
     EXPECT_EQ(reader.position(), expected.size());
     EXPECT_EQ(gIsCampaignGame, campaign);
-    EXPECT_EQ(gCurrentPlayerIndex, 2);
+    EXPECT_EQ(gTurn.currentPlayerIndex, 2);
     EXPECT_EQ(gSavedGameHumanFlags[2], 1);
     EXPECT_STREQ(other.mapFileName, "isle");
     EXPECT_EQ(other.header.name, "Isle");
     EXPECT_EQ(other.savedCounter, 3);
-    gCurrentPlayerIndex = 2;
+    gTurn.currentPlayerIndex = 2;
   }
   gIsCampaignGame = false;
 }

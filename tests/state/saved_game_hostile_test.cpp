@@ -2,7 +2,7 @@
 // that would index outside a table or the map, and a newer version. Each
 // is refused with a reason, and the running game, its shroud and the turn
 // values stay as they were.
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/saved_game_fixture.h"
 #include "zanthe/compression.h"
 #include "zanthe/file_io.h"
@@ -24,13 +24,13 @@ class HostileSavedGame : public SavedGameTest {
     playDays(3);
     running = stream(g());
     shroudWords = ShroudTableSize();
-    currentPlayer = gCurrentPlayerIndex;
+    currentPlayer = gTurn.currentPlayerIndex;
     // Where the head ends (the rumour block begins).
     game scratch;
     ByteReader reader(running);
     ASSERT_EQ(scratch.ReadSavedGameHeader(reader), 0);
     headEnd = reader.position();
-    gCurrentPlayerIndex = currentPlayer;
+    gTurn.currentPlayerIndex = currentPlayer;
   }
   // The stream refused with a reason, and nothing of the running game
   // changed.
@@ -39,7 +39,7 @@ class HostileSavedGame : public SavedGameTest {
     EXPECT_FALSE(load(bytes, &problem));
     EXPECT_FALSE(problem.empty());
     EXPECT_EQ(gGame, &g());
-    EXPECT_EQ(gCurrentPlayerIndex, currentPlayer);
+    EXPECT_EQ(gTurn.currentPlayerIndex, currentPlayer);
     EXPECT_EQ(ShroudTableSize(), shroudWords);
     EXPECT_FALSE(gIsCampaignGame);
     EXPECT_TRUE(stream(g()) == running) << "the running game changed";
@@ -146,7 +146,7 @@ TEST_F(HostileSavedGame, ValuesOutsideTheirTablesAreRefusedNamingTheField) {
   mapCell& corner = *g().map.CellAt(2, 3, 0);
   const mapCell kept = corner;
   const auto restore = [&corner, kept](game&) { corner = kept; };
-  const int colour = gCurrentPlayerIndex;
+  const int colour = gTurn.currentPlayerIndex;
   const int32_t firstHero = g().players[colour].heroes[0];
   ASSERT_GT(g().players[colour].heroCount, 0);
   const Case cases[] = {

@@ -3,7 +3,7 @@
 // selector. The parts of a save written one after the other are the whole
 // save; each seed reads back to the same bytes, and the seeds damaged in a
 // value are refused. VM_UPDATE_GOLDENS=1 writes the seeds again.
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/saved_game_fixture.h"
 #include "tests/state/saved_game_parts.h"
 #include "zanthe/file_io.h"
@@ -63,7 +63,7 @@ class SavedGameParts : public SavedGameTest {
   static bool readsBack(const std::vector<uint8_t>& seed, bool& sameBytes) {
     const auto world = std::make_unique<game>();
     game* const before = gGame;
-    const int current = gCurrentPlayerIndex;
+    const int current = gTurn.currentPlayerIndex;
     const bool campaign = gIsCampaignGame;
     gGame = world.get();
     ByteReader reader(std::span<const uint8_t>(seed).subspan(1));
@@ -73,7 +73,7 @@ class SavedGameParts : public SavedGameTest {
     sameBytes = read && reader.remaining() == 0 && !first.empty() && readPart(*world, seed[0], again, nullptr) &&
                 again.remaining() == 0 && writtenPart(*world, seed[0]) == first;
     gGame = before;
-    gCurrentPlayerIndex = current;
+    gTurn.currentPlayerIndex = current;
     gIsCampaignGame = campaign;
     return read;
   }

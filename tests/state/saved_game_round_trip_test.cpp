@@ -1,7 +1,7 @@
 // A kit game saved, loaded and saved again gives the same stream, right
 // after its set-up and after twenty days of turns, ordinary and campaign;
 // the loaded game is the saved one in what the players see of it.
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/saved_game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +31,15 @@ TEST_P(SavedGameRoundTrip, SavesLoadsAndSavesTheSameStream) {
   }
 
   const int day = g().DaysPlayed();
-  const int current = gCurrentPlayerIndex;
+  const int current = gTurn.currentPlayerIndex;
   const int32_t gold = g().players[0].resources[kResourceGold];
   gIsCampaignGame = !trip.campaign;  // the file decides
   std::string problem;
   ASSERT_TRUE(load(first, &problem)) << problem;
   EXPECT_EQ(gIsCampaignGame, trip.campaign);
   EXPECT_EQ(g().DaysPlayed(), day);
-  EXPECT_EQ(gCurrentPlayerIndex, current);
-  EXPECT_EQ(gCurrentPlayer, &g().players[current]);
+  EXPECT_EQ(gTurn.currentPlayerIndex, current);
+  EXPECT_EQ(gTurn.currentPlayer, &g().players[current]);
   EXPECT_EQ(g().players[0].resources[kResourceGold], gold);
   EXPECT_EQ(gGame, &g());
 

@@ -242,7 +242,7 @@ TEST_F(ScenarioPlacement, AHeroTheCampaignCarriesKeepsItsRecordWithAFreshArmyAnd
   campaign.scenarioRules[1][2].carryInBlock = 0;
   campaign.carryHeroCount[0] = 1;
   campaign.carryHeroes[0][0].id = 20;
-  gCurrentPlayerIndex = 0;
+  gTurn.currentPlayerIndex = 0;
   gArtifactTraits[30].slotMask = 1u << 0;
 
   hero& carried = g().heroes[20];

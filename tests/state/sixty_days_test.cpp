@@ -6,7 +6,7 @@
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
 #include "game/state/end_of_game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/state/new_game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ namespace {
 class SixtyDaysTest : public NewGameTest {
  protected:
   void TearDown() override {
-    gHotSeatGame = 0;
+    gTurn.hotSeatGame = 0;
     gNetPlayerCount = 0;
     NewGameTest::TearDown();
   }
@@ -49,11 +49,11 @@ TEST_F(SixtyDaysTest, TheCalendarKindsAndResourcesOfSixtyDays) {
   SeedRandom(2024);
   ASSERT_TRUE(start("small07.qzm"));
   gMultiplayerMode = kMultiplayerHotSeat;
-  gHotSeatGame = 1;
+  gTurn.hotSeatGame = 1;
   gNetPlayerCount = 2;
   gMoveBroadcast = 1;
   world.SelectFirstHumanPlayer();
-  ASSERT_EQ(gCurrentPlayerIndex, 0);
+  ASSERT_EQ(gTurn.currentPlayerIndex, 0);
 
   Digest digest;
   std::ostringstream trace;
@@ -61,7 +61,7 @@ TEST_F(SixtyDaysTest, TheCalendarKindsAndResourcesOfSixtyDays) {
   int lastDay = world.DaysPlayed();
   while (world.DaysPlayed() <= 60 && !gGameOver) {
     world.EndPlayerTurn();
-    if (firstRound.size() < 3) firstRound.push_back(gCurrentPlayerIndex);
+    if (firstRound.size() < 3) firstRound.push_back(gTurn.currentPlayerIndex);
     if (world.DaysPlayed() == lastDay) continue;
     lastDay = world.DaysPlayed();
     for (int value : {int{world.day}, int{world.week}, int{world.month}, gWeekKind, gWeekSubject, gMonthKind,

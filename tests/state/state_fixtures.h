@@ -14,7 +14,7 @@
 #include "game/state/game.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/support/test_support.h"
 #include "zanthe/zanthe.h"
 
@@ -58,11 +58,11 @@ inline void resetStateGlobals() {
   SetNetworkPlay(nullptr);
   gGeneralText = nullptr;
   for (const char*& name : gPlayerColorNames) name = nullptr;
-  gCurrentPlayerIndex = 0;
-  gCurrentPlayer = nullptr;
-  gCurrentPlayerBit = 1;
-  gViewPlayerIndex = 0;
-  gLocalPlayerBit = 1;
+  gTurn.currentPlayerIndex = 0;
+  gTurn.currentPlayer = nullptr;
+  gTurn.currentPlayerBit = 1;
+  gTurn.viewPlayerIndex = 0;
+  gTurn.localPlayerBit = 1;
   gNetGameActive = 0;
   gMoveBroadcast = 0;
   gNetTurnPlayer = 0;
@@ -76,9 +76,9 @@ inline void resetStateGlobals() {
   gGameResult = 0;
   gAllEnemiesDefeated = 0;
   gGrailFinder = -1;
-  gSoloPlay = 0;
-  gSoloPlayPlayer = 0;
-  gHotSeatGame = 0;
+  gTurn.soloPlay = 0;
+  gTurn.soloPlayPlayer = 0;
+  gTurn.hotSeatGame = 0;
   gNetPlayerCount = 0;
   gSendSaveToAll = 0;
   FreeShroudTable();

@@ -74,9 +74,9 @@ class TurnWorld : public GameTest {
     gMonthSubject = 0;
   }
   static void selectPlayer(int index) {
-    gCurrentPlayerIndex = index;
-    gCurrentPlayer = &gGame->players[index];
-    gCurrentPlayerBit = 1 << index;
+    gTurn.currentPlayerIndex = index;
+    gTurn.currentPlayer = &gGame->players[index];
+    gTurn.currentPlayerBit = 1 << index;
   }
   // Each player given keeps a town; the others are out of the game.
   void onlyPlayers(std::initializer_list<int> inGame) {

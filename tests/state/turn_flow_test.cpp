@@ -12,7 +12,7 @@
 #include "game/state/game.h"
 #include "game/state/player_drop.h"
 #include "game/state/turn_flow.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/window_manager.h"
 #include "tests/net/hosted_game.h"
@@ -71,7 +71,7 @@ class TurnFlowTest : public ScreenTurnWorld {
     std::vector<int> seen;
     for (int i = 0; i < turns; ++i) {
       g().EndPlayerTurn();
-      seen.push_back(gCurrentPlayerIndex);
+      seen.push_back(gTurn.currentPlayerIndex);
     }
     return seen;
   }
@@ -88,9 +88,9 @@ TEST_F(TurnFlowTest, HumansThenComputersThenANewDay) {
   EXPECT_EQ(order(1), (std::vector<int>{0}));
   EXPECT_EQ(g().day, 3);
   EXPECT_EQ(g().players[0].townLossCountdown, 255) << "255 is no count to run down";
-  EXPECT_EQ(gCurrentPlayer, &g().players[0]);
-  EXPECT_EQ(gCurrentPlayerBit, 1);
-  EXPECT_EQ(gLocalPlayerBit, 1);
+  EXPECT_EQ(gTurn.currentPlayer, &g().players[0]);
+  EXPECT_EQ(gTurn.currentPlayerBit, 1);
+  EXPECT_EQ(gTurn.localPlayerBit, 1);
 
   // An eliminated human is skipped, its count untouched.
   g().eliminated[2] = 1;
@@ -110,7 +110,7 @@ TEST_F(TurnFlowTest, TheNewTurnsHeroesMoveAfresh) {
   guarded.garrisonHero = 9;
   g().heroes[9].isAsleep = 1;
   g().EndPlayerTurn();
-  ASSERT_EQ(gCurrentPlayerIndex, 1);
+  ASSERT_EQ(gTurn.currentPlayerIndex, 1);
   for (int id : {7, 8, 9}) {
     EXPECT_EQ(g().heroes[id].movementLeft, g().heroes[id].GetMaxMovementNow()) << id;
     EXPECT_EQ(g().heroes[id].maxMovement, g().heroes[id].GetMaxMovementNow()) << id;
@@ -193,9 +193,9 @@ class SoloPlayTest : public TurnFlowTest {
     TurnFlowTest::SetUp();
     onlyPlayers({0, 1});
     gPreferences.autoSave = 1;
-    gSoloPlay = 1;
-    gSoloPlayPlayer = 0;
-    gLocalPlayerBit = 0;
+    gTurn.soloPlay = 1;
+    gTurn.soloPlayPlayer = 0;
+    gTurn.localPlayerBit = 0;
   }
 };
 
@@ -207,8 +207,8 @@ TEST_F(SoloPlayTest, OKKeepsSoloPlayAndTheQuestionComesOnceARound) {
   g().EndPlayerTurn();  // 1 to the new day and 0
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}));
-  EXPECT_EQ(gSoloPlay, 1);
-  EXPECT_EQ(gCurrentPlayerIndex, 0);
+  EXPECT_EQ(gTurn.soloPlay, 1);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 0);
   EXPECT_EQ(gRollOver.size(), 4u) << "and once more as the round ends";
 }
 
@@ -217,9 +217,9 @@ TEST_F(SoloPlayTest, CancelGivesThePlayerBack) {
   answer(kKeyEscape);
   g().EndPlayerTurn();
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(gSoloPlay, 0);
+  EXPECT_EQ(gTurn.soloPlay, 0);
   EXPECT_TRUE(g().players[0].IsLocalHuman());
-  EXPECT_EQ(gLocalPlayerBit, 1);
+  EXPECT_EQ(gTurn.localPlayerBit, 1);
 }
 
 TEST_F(SoloPlayTest, NoAnswerInTwoSecondsIsCancel) {
@@ -228,19 +228,19 @@ TEST_F(SoloPlayTest, NoAnswerInTwoSecondsIsCancel) {
   g().EndPlayerTurn();
   EXPECT_EQ(screen.Pending(), 0u);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Let the computer go on playing for you?"}));
-  EXPECT_EQ(gSoloPlay, 0);
-  EXPECT_EQ(gLocalPlayerBit, 1);
+  EXPECT_EQ(gTurn.soloPlay, 0);
+  EXPECT_EQ(gTurn.localPlayerBit, 1);
   EXPECT_EQ(gNetGameActive, 0) << "the network flag is put back";
 }
 
 TEST_F(TurnFlowTest, AHotSeatHandOverNeedsTwoHumans) {
   onlyPlayers({0, 2});
   makeHuman(2);
-  gHotSeatGame = 1;
+  gTurn.hotSeatGame = 1;
   gNetPlayerCount = 1;
   g().EndPlayerTurn();
   EXPECT_TRUE(shown.empty());
-  EXPECT_EQ(gCurrentPlayerIndex, 2);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 2);
 
   gNetPlayerCount = 2;
   std::string golden;
@@ -260,7 +260,7 @@ TEST_F(TurnFlowTest, TheComputersShieldCoversTheMapViewOnce) {
   gShieldUp = false;
   screen.FillBack(0);
   g().EndPlayerTurn();
-  ASSERT_EQ(gCurrentPlayerIndex, 1);
+  ASSERT_EQ(gTurn.currentPlayerIndex, 1);
   EXPECT_TRUE(gShieldUp);
   EXPECT_EQ(gMapAnimationOn, 0);
   // The combat set's first pointer stands for the computer's turn.
@@ -307,7 +307,7 @@ TEST_F(HandOverTest, ADropDuringTheTransferSendsToThePlayerWhoseTurnItNowIs) {
   makeHuman(3, false);
   g().EndPlayerTurn();
   EXPECT_EQ(gSentTo, (std::vector<int>{127, 127})) << "a hand-over goes to every machine";
-  EXPECT_EQ(gCurrentPlayerIndex, 3);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 3);
   EXPECT_EQ(gNetTurnPlayer, 3);
   EXPECT_EQ(gSendSaveToAll, 0);
   EXPECT_EQ(gMoveBroadcast, 0) << "another machine acts now";
@@ -325,7 +325,7 @@ TEST_F(HandOverTest, AnEarlierDropSendsTheNextGameToEveryPlayerOnce) {
   g().EndPlayerTurn();
   EXPECT_EQ(gSentTo, (std::vector<int>{127}));
   EXPECT_EQ(gSendSaveToAll, 0);
-  EXPECT_EQ(gCurrentPlayerIndex, 2);
+  EXPECT_EQ(gTurn.currentPlayerIndex, 2);
 }
 
 TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
@@ -333,7 +333,7 @@ TEST_F(HandOverTest, TheDroppedPlayersTurnIsPlayedHereWithoutASecondNewDay) {
   makeHuman(2, false);
   g().EndPlayerTurn();
   EXPECT_EQ(gSentTo, (std::vector<int>{127}));
-  EXPECT_EQ(gCurrentPlayerIndex, 1) << "the computers of the round";
+  EXPECT_EQ(gTurn.currentPlayerIndex, 1) << "the computers of the round";
   EXPECT_EQ(order(2), (std::vector<int>{2, 0}));
   EXPECT_EQ(g().day, 3);
 }
@@ -398,7 +398,7 @@ void TakeOverTest::takeOver(const TakeOverCase& each) {
   addHero(3, each.own);
   g().players[each.own].townLossCountdown = 5;
   gOwnPlayerIndex = each.own;
-  gLocalPlayerBit = 1 << each.own;
+  gTurn.localPlayerBit = 1 << each.own;
   gNetTurnPlayer = each.dropped;
   selectPlayer(each.dropped);
   // The game as this machine handed it on at its turn's end.
@@ -410,14 +410,14 @@ void TakeOverTest::takeOver(const TakeOverCase& each) {
   HandlePlayerDrop(kGoneId);
 
   EXPECT_FALSE(g().players[each.dropped].IsHuman());
-  EXPECT_EQ(gCurrentPlayerIndex, each.next);
+  EXPECT_EQ(gTurn.currentPlayerIndex, each.next);
   EXPECT_EQ(g().players[each.next].IsHuman(), each.nextHuman);
   EXPECT_EQ(gTakenOverSentTo, each.sentTo);
   EXPECT_EQ(g().day, 2) << "no day passed";
   EXPECT_EQ(g().players[each.own].townLossCountdown, 5) << "this machine's turn ended once";
   EXPECT_TRUE(gRollOver.empty()) << "no second autosave";
-  EXPECT_EQ(gViewPlayerIndex, each.own);
-  EXPECT_EQ(gLocalPlayerBit, 1 << each.own);
+  EXPECT_EQ(gTurn.viewPlayerIndex, each.own);
+  EXPECT_EQ(gTurn.localPlayerBit, 1 << each.own);
 }
 
 // The last human drops: its colour plays among the computers, here.

@@ -6,7 +6,7 @@
 #include "game/state/campaign_state.h"
 #include "game/state/game.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/town/town_fixture.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +36,8 @@ class CampaignBonuses : public TownTest {
     TownTest::TearDown();
   }
   void SetCurrentPlayer(int index) {
-    gCurrentPlayerIndex = index;
-    gCurrentPlayer = &g().players[index];
+    gTurn.currentPlayerIndex = index;
+    gTurn.currentPlayer = &g().players[index];
   }
   void choose(int campaign, int scenario, int bonus) {
     g().campaign.campaignId = static_cast<int8_t>(campaign);

@@ -2,7 +2,7 @@
 // the edges the stored single-precision factors decide, the deal rule, the
 // count of marketplaces, and the values the computer player asks.
 #include "game/heroes/artifact_tables.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/market_rates.h"
 #include "tests/town/town_fixture.h"
 
@@ -36,7 +36,7 @@ class MarketRates : public TownTest {
     gMarketplaceCount = 0;
     TownTest::TearDown();
   }
-  void holding(int resource, int32_t amount) { gCurrentPlayer->resources[resource] = amount; }
+  void holding(int resource, int32_t amount) { gTurn.currentPlayer->resources[resource] = amount; }
 
   hero seller;
 

@@ -2,7 +2,7 @@
 // the moves between gate and garrison, and a town leaving its owner, with
 // the players' lists kept packed.
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "tests/town/town_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "game/net/net_globals.h"
 #include "game/state/game.h"
 #include "game/startup/resource_bar_source.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/resource_display.h"
 
 namespace ui_test {
@@ -20,7 +20,7 @@ GameFixture::GameFixture() {
 
 GameFixture::~GameFixture() {
   gResourceBarSource = {};
-  gViewPlayerIndex = 0;
+  gTurn.viewPlayerIndex = 0;
   gOwnPlayerIndex = 0;
   gGame = nullptr;
   delete gFixtureGame;
@@ -37,7 +37,7 @@ void GameFixture::SetDate(int month, int week, int day) {
   gFixtureGame->day = static_cast<int16_t>(day);
 }
 
-void GameFixture::SetViewPlayer(int player) { gViewPlayerIndex = player; }
+void GameFixture::SetViewPlayer(int player) { gTurn.viewPlayerIndex = player; }
 
 void GameFixture::SetLocalPlayer(int player) { gOwnPlayerIndex = player; }
 

@@ -16,7 +16,7 @@ class GameFixture {
 
   void SetResources(int player, const std::array<int32_t, 7>& amounts);
   void SetDate(int month, int week, int day);
-  // gViewPlayerIndex and the local player (gOwnPlayerIndex).
+  // gTurn.viewPlayerIndex and the local player (gOwnPlayerIndex).
   static void SetViewPlayer(int player);
   static void SetLocalPlayer(int player);
   // gGame becomes null (the fixture's object stays until the end).

@@ -11,7 +11,7 @@
 #include "game/state/owned_objects.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/ship_window.h"
 #include "game/ui/requester.h"
 
@@ -71,10 +71,10 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
   if (!cell || !gGame) return;
   manager.ReselectCurrent(false, false, true);
   const int owner = static_cast<int8_t>(cell->value & 0xFF);
-  if (owner < 0 || !gGame->AreAllies(owner, gCurrentPlayerIndex)) {
-    gGame->SetShipyardOwner(position, gCurrentPlayerIndex);
+  if (owner < 0 || !gGame->AreAllies(owner, gTurn.currentPlayerIndex)) {
+    gGame->SetShipyardOwner(position, gTurn.currentPlayerIndex);
   }
-  if (!gCurrentPlayer || !gCurrentPlayer->IsHuman()) return;
+  if (!gTurn.currentPlayer || !gTurn.currentPlayer->IsHuman()) return;
   const int column = static_cast<int>((cell->value >> 8) & 0xFF);
   const int row = static_cast<int>((cell->value >> 16) & 0xFF);
   mapCell* launch = column == kNoColumn || column >= gGame->map.size || row >= gGame->map.size
@@ -92,13 +92,13 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
     ShowRequester(GeneralTextOrEmpty(kTextLaunchTaken).c_str(), kRequesterOk, 208, 40);
     return;
   }
-  int32_t* held = gCurrentPlayer->resources;
+  int32_t* held = gTurn.currentPlayer->resources;
   if (held[kResourceGold] < kBoatGold || held[kResourceWood] < kBoatWood) {
     ShowRequester(GeneralTextOrEmpty(kTextBoatTooDear).c_str(), kRequesterOk);
     return;
   }
   if (ShowShipyardWindow(0) != kShipyardBuild) return;
-  if (gGame->CreateBoat(column, row, position.level(), gCurrentPlayerIndex, false, kBoughtBoatKind) < 0) return;
+  if (gGame->CreateBoat(column, row, position.level(), gTurn.currentPlayerIndex, false, kBoughtBoatKind) < 0) return;
   held[kResourceGold] = std::max(held[kResourceGold] - kBoatGold, 0);
   held[kResourceWood] = std::max(held[kResourceWood] - kBoatWood, 0);
 }

@@ -15,7 +15,7 @@
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 #include <algorithm>
@@ -216,7 +216,7 @@ void VisitSpellPointDoubler(advManager& manager, hero& visitor, mapCell* cell, m
   } else {
     tell(human, 76);
   }
-  if (gCurrentPlayer) gCurrentPlayer->visitedSubtypes[2] |= bit(static_cast<int>(cell->value & 31));
+  if (gTurn.currentPlayer) gTurn.currentPlayer->visitedSubtypes[2] |= bit(static_cast<int>(cell->value & 31));
   if (human) GameEvents().UpdateHeroList();
   manager.UpdateBottomView(false, true, true);
 }

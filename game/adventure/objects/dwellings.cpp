@@ -17,7 +17,7 @@
 #include "game/shell/format.h"
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
 #include "game/ui/requester.h"
@@ -41,7 +41,7 @@ constexpr int kFourCreatureKind = 20;
 
 // An owner on the current player's team.
 bool alliedOwner(int owner) {
-  return owner >= 0 && gGame && gCurrentPlayer && gGame->AreAllies(owner, gCurrentPlayerIndex);
+  return owner >= 0 && gGame && gTurn.currentPlayer && gGame->AreAllies(owner, gTurn.currentPlayerIndex);
 }
 
 // The dwelling's name by its cell's value: 0-58 for kind 17, 0-1 for kind
@@ -82,7 +82,7 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
   const int index = gGame->FindDwellingAt(position.x(), position.y(), position.level());
   if (index < 0) return;
   dwelling& place = gGame->dwellings[static_cast<size_t>(index)];
-  if (place.owner == gCurrentPlayerIndex) {
+  if (place.owner == gTurn.currentPlayerIndex) {
     bool windowNeeded = false;
     std::string message;
     for (int slot = 0; slot < dwelling::kSlots; ++slot) {
@@ -112,7 +112,7 @@ void OpenDwellingRecruitment(advManager&, hero& h, mapCell*, mapPoint position) 
   int16_t* pools[recruitUnit::kSlots];
   for (int slot = 0; slot < recruitUnit::kSlots; ++slot) pools[slot] = &place.available[slot];
   auto* unit = new recruitUnit(&h.army, false, place.creatures, pools);
-  unit->viewOnly = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gCurrentPlayerIndex;
+  unit->viewOnly = place.owner >= 0 && place.owner < kPlayerCount && place.owner != gTurn.currentPlayerIndex;
   RunRecruitment(unit);
 }
 
@@ -141,7 +141,7 @@ void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
       return;
     }
   }
-  if (!allied) gGame->SetDwellingOwner(index, gCurrentPlayerIndex);
+  if (!allied) gGame->SetDwellingOwner(index, gTurn.currentPlayerIndex);
   if (human) {
     std::string offer;
     if (cell->kind == kOneCreatureKind) {
@@ -155,7 +155,7 @@ void VisitDwelling(advManager& manager, hero& visitor, mapCell* cell, mapPoint p
     ShowRequester(offer.c_str(), kRequesterOkCancelPair);
     if (gWindowManager && gWindowManager->modalResult == kRequesterAnswerPairCancel) return;
     OpenDwellingRecruitment(manager, visitor, cell, position);
-  } else if (place.owner == gCurrentPlayerIndex || place.owner < 0) {
+  } else if (place.owner == gTurn.currentPlayerIndex || place.owner < 0) {
     ComputerPlayer().RecruitFromDwelling(&visitor, index);
   }
 }

@@ -8,7 +8,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/garrison_window.h"
 
 #include <cstdio>
@@ -26,8 +26,8 @@ int takeGarrison(advManager& manager, hero& visitor, const mapCell* cell, mapPoi
   }
   const int index = static_cast<int>(cell->value);
   garrison& record = gGame->garrisons[cell->value];
-  if (IsPlayerIndex(record.owner) && IsPlayerIndex(gCurrentPlayerIndex) &&
-      gGame->AreAllies(record.owner, gCurrentPlayerIndex)) {
+  if (IsPlayerIndex(record.owner) && IsPlayerIndex(gTurn.currentPlayerIndex) &&
+      gGame->AreAllies(record.owner, gTurn.currentPlayerIndex)) {
     return index;
   }
   if (record.army.CountStacks() > 0 &&
@@ -41,7 +41,7 @@ int takeGarrison(advManager& manager, hero& visitor, const mapCell* cell, mapPoi
                            defeatedHeroes::kRemoved) != 0) {
     return -1;
   }
-  gGame->SetGarrisonOwner(index, gCurrentPlayerIndex);
+  gGame->SetGarrisonOwner(index, gTurn.currentPlayerIndex);
   visitor.CheckLevelUp();
   return index;
 }

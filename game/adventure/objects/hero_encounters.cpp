@@ -24,7 +24,7 @@
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/mouse_manager.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -74,7 +74,7 @@ void ShareSpellsOnMeeting(hero& first, hero& second) {
   if (!teacher.IsWearingArtifact(kSpellBookArtifact) || !learner.IsWearingArtifact(kSpellBookArtifact)) return;
   const int learnerLimit = std::min(grade + 1, learner.skillLevel[kSecondarySkillWisdom] + 2);
   const int teacherLimit = std::min(grade + 1, teacher.skillLevel[kSecondarySkillWisdom] + 2);
-  const bool tell = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
+  const bool tell = gTurn.IsLocalHumanTurn();
   std::vector<int32_t> learnerGot;
   std::vector<int32_t> teacherGot;
   for (int spell = 0; spell < hero::kSpells; ++spell) {
@@ -115,7 +115,7 @@ void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint posit
     gMouseManager->SetPointer(0, 0);
     gMouseManager->ShowPointer(false);
   }
-  if (other.owner >= 0 && gCurrentPlayer && gGame->AreAllies(other.owner, gCurrentPlayerIndex)) {
+  if (other.owner >= 0 && gTurn.currentPlayer && gGame->AreAllies(other.owner, gTurn.currentPlayerIndex)) {
     ShareSpellsOnMeeting(visitor, other);
     if (human) {
       OpenHeroExchange(manager, visitor, other);
@@ -142,14 +142,14 @@ void VisitHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint posit
 // The captive joins the visitor's player where the prison stood; a prison
 // whose hero is gone (or names none) vanishes.
 void VisitCaptiveHero(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
-  if (!cell || !gGame || !gCurrentPlayer) return;
+  if (!cell || !gGame || !gTurn.currentPlayer) return;
   const int id = static_cast<int>(cell->value);
   if (!IsValidHeroId(id) || gGame->heroOwner[id] != kHeroCaptive) {
     if (human) tell(kTextPrisonEmpty);
     RemoveVisitedObject(manager, cell, position, 1);
     return;
   }
-  if (gCurrentPlayer->heroCount >= kMaxPlayerHeroes) {
+  if (gTurn.currentPlayer->heroCount >= kMaxPlayerHeroes) {
     if (human) tell(kTextTooManyHeroes);
     return;
   }

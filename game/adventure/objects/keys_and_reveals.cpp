@@ -11,7 +11,7 @@
 #include "game/net/net_session.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 namespace {
@@ -35,14 +35,14 @@ uint8_t* keyHolders(const mapCell* cell) {
   return &gGame->subtypeVisitBits[cell->subtype];
 }
 
-bool currentPlayerKnown() { return gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount; }
+bool currentPlayerKnown() { return gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount; }
 
 }  // namespace
 
 void VisitKeyGiver(advManager&, hero&, mapCell* cell, mapPoint, bool human) {
   uint8_t* holders = keyHolders(cell);
   if (!holders || !currentPlayerKnown()) return;
-  const uint8_t bit = static_cast<uint8_t>(1u << gCurrentPlayerIndex);
+  const uint8_t bit = static_cast<uint8_t>(1u << gTurn.currentPlayerIndex);
   if (*holders & bit) {
     if (human) tell(kTextKeyHeld);
     return;
@@ -54,7 +54,7 @@ void VisitKeyGiver(advManager&, hero&, mapCell* cell, mapPoint, bool human) {
 void VisitKeyGate(advManager& manager, hero&, mapCell* cell, mapPoint position, bool human) {
   uint8_t* holders = keyHolders(cell);
   if (!holders || !currentPlayerKnown()) return;
-  if (!(*holders & (1u << gCurrentPlayerIndex))) {
+  if (!(*holders & (1u << gTurn.currentPlayerIndex))) {
     if (human) tell(kTextGateLocked);
     return;
   }
@@ -67,10 +67,10 @@ void VisitRevealObject(advManager& manager, hero&, mapCell*, mapPoint position, 
   if (human) tell(kTextShrouded);
   if (gNetGameActive) {
     netMessagePtr message =
-        MakeRevealAreaMessage(kMessageRevealAreaToo, {position, gCurrentPlayerIndex, kShroudRadius});
+        MakeRevealAreaMessage(kMessageRevealAreaToo, {position, gTurn.currentPlayerIndex, kShroudRadius});
     SendMessageToPlayer(*message, kColourEveryone, false);
   }
-  gGame->HideAreaFromOtherTeams(position.x(), position.y(), position.level(), gCurrentPlayerIndex, kShroudRadius);
+  gGame->HideAreaFromOtherTeams(position.x(), position.y(), position.level(), gTurn.currentPlayerIndex, kShroudRadius);
   gGame->RevealAroundOwnedObjects();
   manager.RedrawMapView(false);
   manager.PresentMapView();

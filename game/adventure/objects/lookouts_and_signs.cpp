@@ -16,7 +16,7 @@
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -47,14 +47,14 @@ constexpr uint32_t kNoSign = 0xFFFFFFFFu;
 void tell(const std::string& text) { ShowRequester(text.c_str(), kRequesterOk); }
 void tell(int text) { tell(AdventureEventText(text)); }
 
-bool currentPlayerKnown() { return gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount; }
-uint8_t currentPlayerBit() { return static_cast<uint8_t>(1u << gCurrentPlayerIndex); }
+bool currentPlayerKnown() { return gGame && gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount; }
+uint8_t currentPlayerBit() { return static_cast<uint8_t>(1u << gTurn.currentPlayerIndex); }
 
 // Every player on the current player's team.
 uint8_t currentTeamBits() {
   uint8_t bits = 0;
   for (int p = 0; p < kPlayerCount; ++p) {
-    if (gGame->header.teams[p] == gGame->header.teams[gCurrentPlayerIndex]) bits |= static_cast<uint8_t>(1u << p);
+    if (gGame->header.teams[p] == gGame->header.teams[gTurn.currentPlayerIndex]) bits |= static_cast<uint8_t>(1u << p);
   }
   return bits;
 }
@@ -68,7 +68,7 @@ void redrawView(advManager& manager) {
 // again from here on, as the reveal walks the map for a while.
 void releaseHeldMessages() {
   if (!gNetGameActive || !gNetMessenger) return;
-  if (gCurrentPlayerIndex != gGame->GetLocalPlayerIndex()) return;
+  if (gTurn.currentPlayerIndex != gGame->GetLocalPlayerIndex()) return;
   if (CNetMsgHandler* handler = gNetMessenger->GetHandler()) handler->SetHold(false);
 }
 
@@ -108,7 +108,7 @@ void VisitTerrainRevealForGold(advManager& manager, hero&, mapCell* cell, mapPoi
     tell(kTextRevealBought);
     return;
   }
-  int32_t& gold = gCurrentPlayer->resources[6];
+  int32_t& gold = gTurn.currentPlayer->resources[6];
   if (gold < kRevealPrice) {
     tell(kTextRevealTooPoor);
     return;
@@ -116,7 +116,7 @@ void VisitTerrainRevealForGold(advManager& manager, hero&, mapCell* cell, mapPoi
   ShowRequester(AdventureEventText(kTextRevealOfferFirst + subtype).c_str(), kRequesterOkCancelPair);
   if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return;
   gold -= kRevealPrice;
-  gGame->RevealTerrainForPlayer(gCurrentPlayerIndex, static_cast<uint16_t>(gGame->revealMasks[subtype]));
+  gGame->RevealTerrainForPlayer(gTurn.currentPlayerIndex, static_cast<uint16_t>(gGame->revealMasks[subtype]));
   // Bought for this player alone: its allies may buy it too.
   buyers |= currentPlayerBit();
   redrawView(manager);
@@ -138,7 +138,7 @@ void RevealMessageObjects(advManager& manager, hero&, mapCell*, mapPoint, bool h
       for (int y = 0; y < map.size; ++y) {
         const mapCell* cell = map.CellAt(x, y, level);
         if (cell->kind != kMessageObjectType || !cell->HasFlag(kCellEntrance)) continue;
-        gGame->RevealArea(x, y, level, gCurrentPlayerIndex, kMessageObjectRadius, false);
+        gGame->RevealArea(x, y, level, gTurn.currentPlayerIndex, kMessageObjectRadius, false);
         if (!human) continue;
         const int until = TickAfter(GetTickCount(), kMessageObjectWaitMs);
         manager.viewPos = mapPoint::Pack((x - kViewOffsetX) & 0x3FF, (y - kViewOffsetY) & 0x3FF, level);

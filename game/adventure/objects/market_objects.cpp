@@ -7,7 +7,7 @@
 #include "game/adventure/visit_texts.h"
 #include "game/heroes/hero_record.h"
 #include "game/shell/termination.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/market_window.h"
 #include "game/town/screens/tavern_window.h"
 #include "game/town/screens/thieves_guild_window.h"
@@ -22,7 +22,7 @@ constexpr int kTextThievesGuild = 142;
 }  // namespace
 
 void VisitTavernObject(advManager& manager, hero&, mapCell*, mapPoint position, bool) {
-  if (hero* hired = RunTavernWindow(true)) hired->Hire(gCurrentPlayerIndex, position);
+  if (hero* hired = RunTavernWindow(true)) hired->Hire(gTurn.currentPlayerIndex, position);
   // A hero hired there joins the list.
   if (manager.window) manager.window->UpdateHeroList(-1, true, true);
 }

@@ -12,7 +12,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ mine* mineOf(const mapCell& cell, mapPoint position) {
 }
 
 bool alliedOwner(int owner) {
-  return owner >= 0 && gGame && gCurrentPlayer && gGame->AreAllies(owner, gCurrentPlayerIndex);
+  return owner >= 0 && gGame && gTurn.currentPlayer && gGame->AreAllies(owner, gTurn.currentPlayerIndex);
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ void VisitMine(advManager& manager, hero& visitor, mapCell* cell, mapPoint posit
     const char* line = gMineEventText[resource] ? gMineEventText[resource] : "";
     ShowRequester(line, kRequesterOk, -1, -1, resource, -gMineDailyProduction[resource]);
   }
-  gGame->SetMineOwner(static_cast<int>(cell->value), gCurrentPlayerIndex, kVisitMode);
+  gGame->SetMineOwner(static_cast<int>(cell->value), gTurn.currentPlayerIndex, kVisitMode);
 }
 
 void VisitFlaggedObject(advManager&, hero&, mapCell* cell, mapPoint position, bool human) {
@@ -88,5 +88,5 @@ void VisitFlaggedObject(advManager&, hero&, mapCell* cell, mapPoint position, bo
   mine* record = mineOf(*cell, position);
   if (!record || alliedOwner(record->owner)) return;
   if (human) ShowRequester(AdventureEventText(kTextFlagged).c_str(), kRequesterOk);
-  gGame->SetMineOwner(static_cast<int>(cell->value), gCurrentPlayerIndex, kVisitMode);
+  gGame->SetMineOwner(static_cast<int>(cell->value), gTurn.currentPlayerIndex, kVisitMode);
 }

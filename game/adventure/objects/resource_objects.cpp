@@ -15,7 +15,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/game.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -60,7 +60,7 @@ int signedNibble(uint32_t word, int first) { return static_cast<int>(BitsOf(word
 uint32_t objectBit(uint32_t word) { return 1u << (word & 0x1F); }
 
 void markVisitedByPlayer(int mask, uint32_t word) {
-  if (gCurrentPlayer) gCurrentPlayer->visitedSubtypes[mask] |= objectBit(word);
+  if (gTurn.currentPlayer) gTurn.currentPlayer->visitedSubtypes[mask] |= objectBit(word);
 }
 
 // The advevent entry formatted with a name.

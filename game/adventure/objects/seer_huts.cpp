@@ -16,7 +16,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/map_records.h"
 #include "game/state/quest_texts.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/garrison_window.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
@@ -55,7 +55,7 @@ bool ask(advManager& manager, const std::string& text, int kind, int value) {
 
 void complete(questRecord& quest, hero& visitor, bool human) {
   quest.isDone = 1;
-  quest.doneBy = static_cast<int8_t>(gCurrentPlayerIndex);
+  quest.doneBy = static_cast<int8_t>(gTurn.currentPlayerIndex);
   visitor.UnequipArtifactById(quest.artifact);
   GiveQuestReward(quest, visitor, human);
 }
@@ -153,8 +153,8 @@ int GetQuestRewardPictureValue(const questRecord& quest, const hero& visitor) {
 }
 
 void VisitSeerHut(advManager& manager, hero& visitor, questRecord* quest) {
-  if (!quest || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex > 7) return;
-  const uint8_t bit = static_cast<uint8_t>(1u << gCurrentPlayerIndex);
+  if (!quest || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex > 7) return;
+  const uint8_t bit = static_cast<uint8_t>(1u << gTurn.currentPlayerIndex);
   quest->visitedBy |= bit;
   if (quest->isDone) {
     tell(FormatString(slotText(*quest, kDone).c_str(), QuestGiverText(quest->giverText)));

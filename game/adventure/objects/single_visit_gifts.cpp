@@ -21,7 +21,7 @@
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -64,7 +64,7 @@ int signedBits(uint32_t word, int first, int width) {
   return static_cast<int>(BitsOf(word, first, width) ^ sign) - static_cast<int>(sign);
 }
 
-player* currentPlayer() { return gCurrentPlayer; }
+player* currentPlayer() { return gTurn.currentPlayer; }
 
 }  // namespace
 
@@ -109,8 +109,8 @@ void VisitArtifactDigSite(advManager&, hero& visitor, mapCell* cell, mapPoint po
     ShowRequester(AdventureEventText(161).c_str(), kRequesterOkCancelPair);
     if (answer() != kRequesterAnswerPairOk) return;
   } else {
-    const bool visited = gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount &&
-                         BitsOf(cell->value, 5 + gCurrentPlayerIndex, 1) != 0;
+    const bool visited = gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount &&
+                         BitsOf(cell->value, 5 + gTurn.currentPlayerIndex, 1) != 0;
     if (visited || visitor.CountBackpackArtifacts(true) > 63) return;
   }
   if (BitsOf(cell->value, 0, 1) && visitor.CountBackpackArtifacts(true) <= 63) {

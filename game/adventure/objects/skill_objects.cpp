@@ -22,7 +22,7 @@
 #include "game/state/map_data.h"
 #include "game/state/player.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 #include "game/ui/window_manager.h"
 
@@ -64,7 +64,7 @@ void raiseSkill(hero& h, int skill, int by) {
   h.primarySkills[skill] = static_cast<int8_t>(std::min(127, h.primarySkills[skill] + by));
 }
 
-player* payingPlayer(hero& h) { return gCurrentPlayer ? gCurrentPlayer : h.GetOwnerPlayer(); }
+player* payingPlayer(hero& h) { return gTurn.currentPlayer ? gTurn.currentPlayer : h.GetOwnerPlayer(); }
 
 void setAllied(mapCell* cell, const hero& h) {
   uint16_t low = static_cast<uint16_t>(cell->value & 0xFFFFu);

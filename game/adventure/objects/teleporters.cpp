@@ -15,7 +15,7 @@
 #include "game/state/army_group.h"
 #include "game/state/game.h"
 #include "game/state/map_cell.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/requester.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void redrawAfterCapture(advManager& manager) {
 
 // The town goes to the current player; false when that ended the game.
 bool captureTown(advManager& manager, town& taken, int formerOwner) {
-  gGame->SetTownOwner(taken.id, gCurrentPlayerIndex, false, true);
+  gGame->SetTownOwner(taken.id, gTurn.currentPlayerIndex, false, true);
   taken.DemoteDuplicateCapitol();
   if (gGame->header.loss.TestTownLost(formerOwner, taken)) CheckGameOver(0);
   if (gGameOver) return false;
@@ -55,7 +55,7 @@ void FinishTownVisit(town& visited, hero* visitor) {
 }
 
 void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
-  if (!gGame || !gCurrentPlayer) return;
+  if (!gGame || !gTurn.currentPlayer) return;
   const int townIndex = gGame->FindTownAt(position.x(), position.y(), position.level());
   hero* visitor = gGame->GetCurrentHero();
   if (townIndex < 0 || !visitor) return;
@@ -64,8 +64,8 @@ void VisitTown(advManager& manager, mapCell*, mapPoint position, bool human) {
   manager.PutCurrentHeroOnMap(false, true);
   victoryCondition& victory = gGame->header.victory;
 
-  if (gGame->AreAllies(visited.owner, gCurrentPlayerIndex)) {
-    if (visited.owner == gCurrentPlayerIndex && victory.TestArtifactInTown(*visitor, position)) {
+  if (gGame->AreAllies(visited.owner, gTurn.currentPlayerIndex)) {
+    if (visited.owner == gTurn.currentPlayerIndex && victory.TestArtifactInTown(*visitor, position)) {
       CheckGameOver(0);
       return;
     }

@@ -7,7 +7,7 @@
 #include "game/state/computer_player.h"
 #include "game/state/map_cell.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/university_window.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr int kUniversityKindIndex = 24;
 
 void VisitUniversity(advManager& manager, hero& visitor, mapCell* cell, mapPoint position, bool human) {
   if (!cell) return;
-  if (!human || gSoloPlay) {
+  if (!human || gTurn.soloPlay) {
     ComputerVisitsUniversity(manager, visitor, cell, position, human);
     return;
   }

@@ -17,7 +17,7 @@
 #include "game/heroes/spell_table.h"
 #include "game/resources/artifact_ids.h"
 #include "game/shell/preferences.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 
 #include <algorithm>
 #include <climits>
@@ -618,7 +618,7 @@ bool AICastSpell(combatManager& battle) {
   if (battle.isHuman[side] && !battle.IsBattleHidden()) {
     // A human's side casts only while this machine plays it automatically
     // and the player lets automatic combat cast.
-    const bool automatic = battle.thisMachineActs && (battle.autoCombat || gSoloPlay);
+    const bool automatic = battle.thisMachineActs && (battle.autoCombat || gTurn.soloPlay);
     if (!automatic || !gPreferences.autoCombatSpells) return false;
   }
   if (!battle.heroes[side] || !battle.CanCastSpells(side, true)) return false;

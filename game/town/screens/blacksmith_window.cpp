@@ -7,7 +7,7 @@
 #include "game/shell/format.h"
 #include "game/state/game.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/icon_widget.h"
 #include "game/ui/requester.h"
@@ -119,11 +119,11 @@ void OpenBlacksmith(int heroIndex, int kind) {
     window.RunModal(false);
     result = gWindowManager ? gWindowManager->modalResult : -1;
   }
-  if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman() || result != kSmithBuy) return;
+  if (!gTurn.IsLocalHumanTurn() || result != kSmithBuy) return;
   buyer->GiveArtifact(gBlacksmithArtifacts[kind], true);
   int32_t cost[7] = {};
   GetCreatureCost(gBlacksmithCreatures[kind], cost);
-  for (int r = 0; r < 7; ++r) gCurrentPlayer->resources[r] -= cost[r];
+  for (int r = 0; r < 7; ++r) gTurn.currentPlayer->resources[r] -= cost[r];
   const char* bought = gTownCommandText[kTextBought];
   ShowRequester(FormatString(bought ? bought : "", machineName(kind)).c_str(), kRequesterOk);
 }

@@ -16,7 +16,7 @@
 #include "game/shell/timing.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/hall_window.h"
@@ -135,8 +135,8 @@ TBuyBuildWindow::TBuyBuildWindow(int x, int y, int shownBuilding)
   auto* buy = Own(new button(45, 446, 64, 30, kBuyBuy, "iBUY30.def", 0, 1, kButtonCloses, kKeyReturn, 0));
   Own(new bitmapBorder(289, 445, 66, 32, kBuyCancelFrame, "Box64x30.pcx", 0));
   Own(new button(290, 446, 64, 30, kBuyCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, 0));
-  const bool remoteTurn = gNetGameActive && gCurrentPlayer && !gCurrentPlayer->IsLocalHuman();
-  if (remoteTurn || !place || place->owner != gCurrentPlayerIndex) buy->SetEnabled(false);
+  const bool remoteTurn = gNetGameActive && gTurn.currentPlayer && !gTurn.currentPlayer->IsLocalHuman();
+  if (remoteTurn || !place || place->owner != gTurn.currentPlayerIndex) buy->SetEnabled(false);
   AddOwnedWidgets();
   if (place) FillRequirements(*place, building);
 }
@@ -205,8 +205,8 @@ bool townManager::ShowBuyBuildingWindow(int building, bool cannotBuy, bool right
     if (cannotBuy) window->SetWidgetFlags(kBuyBuy, kShadeValue);
     if (window->RunModal(false) == kBuyBuy) {
       chosenBuilding = building;
-      if (gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount) {
-        player& payer = gGame->players[gCurrentPlayerIndex];
+      if (gGame && gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount) {
+        player& payer = gGame->players[gTurn.currentPlayerIndex];
         for (int k = 0; k < items; ++k) payer.resources[kinds[k]] -= amounts[k];
       }
       bought = true;

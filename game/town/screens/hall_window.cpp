@@ -11,7 +11,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_record.h"
@@ -357,7 +357,7 @@ void townManager::OpenHallOrGrail() {
   town& place = *currentTown;
   hero* inTown = TownHeroOfId(place.visitingHero);
   if (!inTown) inTown = TownHeroOfId(place.garrisonHero);
-  const bool localTurn = gCurrentPlayer && gCurrentPlayer->IsLocalHuman();
+  const bool localTurn = gTurn.IsLocalHumanTurn();
   if (inTown && gGame && inTown->HasArtifact(kGrailArtifact) && !place.IsStanding(kBuildingGrail) && localTurn) {
     if (place.IsBuildingAllowed(kBuildingGrail)) {
       ShowRequester(GeneralTextOrEmpty(kTextBuildGrail).c_str(), kRequesterOkCancelPair);

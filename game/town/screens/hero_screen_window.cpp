@@ -25,7 +25,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/split_window.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -64,7 +64,7 @@ constexpr int kListY = 87, kListStep = 54;
 constexpr int kCreatureViewX = (800 - 298) / 2, kCreatureViewY = (600 - 311) / 2;
 constexpr int kNoOwnerCrest = 8;
 
-bool currentPlayerIsLocalHuman() { return gGame && gGame->IsLocalHumanPlayer(gCurrentPlayerIndex); }
+bool currentPlayerIsLocalHuman() { return gGame && gGame->IsLocalHumanPlayer(gTurn.currentPlayerIndex); }
 
 player* localPlayer() {
   if (!gGame) return nullptr;
@@ -768,7 +768,7 @@ int ShowHeroScreen(int heroId, bool noDismiss, bool skipMapRedraw, bool waitForC
     window.noDismiss = noDismiss;
     window.preview = preview;
     window.HandleHotKey(kScreenTextsHero);
-    if (currentPlayerIsLocalHuman() && gCurrentPlayer && gCurrentPlayer->selectedHero == heroId) {
+    if (currentPlayerIsLocalHuman() && gTurn.currentPlayer && gTurn.currentPlayer->selectedHero == heroId) {
       GameEvents().PutCurrentHeroOnMap();
     }
     window.listIndex = owner->FindHero(heroId);

@@ -11,7 +11,7 @@
 #include "game/shell/termination.h"
 #include "game/state/game.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/town_record.h"
 #include "game/ui/border.h"
@@ -157,8 +157,8 @@ bool townManager::OfferSpellBook() {
   const int heroId = shown.visitingHero >= 0 ? shown.visitingHero : shown.garrisonHero;
   if (!IsValidHeroId(heroId)) return true;
   hero& visitor = gGame->heroes[heroId];
-  if (visitor.HasArtifact(kSpellBookArtifact) || !gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) return true;
-  if (gCurrentPlayer->resources[kResourceGold] < kSpellBookPrice) {
+  if (visitor.HasArtifact(kSpellBookArtifact) || !gTurn.IsLocalHumanTurn()) return true;
+  if (gTurn.currentPlayer->resources[kResourceGold] < kSpellBookPrice) {
     ShowRequester(GeneralTextOrEmpty(kTextNoGoldForBook).c_str(), kRequesterOk, -1, -1, kPictureArtifact,
                   kSpellBookArtifact);
     return false;
@@ -167,7 +167,7 @@ bool townManager::OfferSpellBook() {
                 kSpellBookArtifact);
   if (!gWindowManager || gWindowManager->modalResult != kRequesterAnswerPairOk) return false;
   visitor.GiveArtifact(artifactEntry{kSpellBookArtifact, -1}, true);
-  gCurrentPlayer->resources[kResourceGold] -= kSpellBookPrice;
+  gTurn.currentPlayer->resources[kResourceGold] -= kSpellBookPrice;
   return true;
 }
 

@@ -8,7 +8,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_texts.h"
 #include "game/shell/key_symbols.h"
 #include "game/ui/button.h"
@@ -101,8 +101,8 @@ TBuyArtifactWindow::TBuyArtifactWindow(marketState& state, int px, int py)
 void TBuyArtifactWindow::SelectionChanged() {
   const int artifact = stockAt(market, market.target);
   TakeTerms(ComputeArtifactPurchase(market.source, artifact), false);
-  const bool affordable = gCurrentPlayer && market.source >= 0 && market.source < kMarketResourceCount &&
-                          gCurrentPlayer->resources[market.source] >= market.rate;
+  const bool affordable = gTurn.currentPlayer && market.source >= 0 && market.source < kMarketResourceCount &&
+                          gTurn.currentPlayer->resources[market.source] >= market.rate;
   // A hero who could not hold the artifact does not pay for it.
   const bool held = market.trader && MarketHeroCanTake(*market.trader, artifact);
   market.amount = affordable && held ? 1 : 0;
@@ -185,8 +185,8 @@ void TBuyArtifactWindow::Update(bool updateScreen) {
 bool TBuyArtifactWindow::OnButton(int itemId) {
   if (itemId != kMarketDeal) return false;
   const int artifact = stockAt(market, market.target);
-  if (market.amount == 0 || market.source == -1 || artifact == -1 || !market.trader || !gCurrentPlayer) return true;
-  AddResourceAmount(gCurrentPlayer->resources[market.source], -int64_t{market.rate});
+  if (market.amount == 0 || market.source == -1 || artifact == -1 || !market.trader || !gTurn.currentPlayer) return true;
+  AddResourceAmount(gTurn.currentPlayer->resources[market.source], -int64_t{market.rate});
   market.trader->GiveArtifact({artifact, -1}, true);
   market.artifactStock[market.target] = -1;
   DealDone();
@@ -359,11 +359,11 @@ bool TSellArtifactWindow::OnButton(int itemId) {
     return true;
   }
   if (itemId != kMarketDeal) return false;
-  if (market.amount == 0 || !market.trader || !gCurrentPlayer || market.target == -1) return true;
+  if (market.amount == 0 || !market.trader || !gTurn.currentPlayer || market.target == -1) return true;
   int backpackIndex = -1;
   const artifactEntry sold = ArtifactAt(market.source, &backpackIndex);
   if (sold.id < 0) return true;
-  AddResourceAmount(gCurrentPlayer->resources[market.target], market.rate);
+  AddResourceAmount(gTurn.currentPlayer->resources[market.target], market.rate);
   if (market.source < kFirstBackpackPosition) {
     market.trader->UnequipArtifact(market.source);
   } else {

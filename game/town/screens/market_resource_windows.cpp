@@ -12,7 +12,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_texts.h"
 #include "game/ui/slider.h"
 #include "game/ui/window_manager.h"
@@ -57,7 +57,7 @@ const char* colourName(int colour) {
 }
 std::string number(int64_t value) { return std::to_string(value); }
 
-int32_t* currentResources() { return gCurrentPlayer ? gCurrentPlayer->resources : nullptr; }
+int32_t* currentResources() { return gTurn.currentPlayer ? gTurn.currentPlayer->resources : nullptr; }
 
 // R and G of the offer texts: the counts of one unit of the deal.
 void unitCounts(const marketState& market, int64_t& received, int64_t& given) {
@@ -259,7 +259,7 @@ void TGiveResourceWindow::Prepare() {
   std::fill(std::begin(targets), std::end(targets), -1);
   if (!gGame) return;
   for (int c = 0; c < kPlayerCount && targetCount < 7; ++c) {
-    if (c != gCurrentPlayerIndex && !gGame->eliminated[c]) targets[targetCount++] = c;
+    if (c != gTurn.currentPlayerIndex && !gGame->eliminated[c]) targets[targetCount++] = c;
   }
 }
 

@@ -7,7 +7,7 @@
 #include "game/shell/format.h"
 #include "game/shell/termination.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_texts.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -244,7 +244,7 @@ void type_market_window::UpdateLeftResources() {
     SetBits(kMarketLeftFrames + k, kWidgetMouseSensitive);
     ShowSelection(kMarketLeftFrames + k, k == market.source);
     EnableItem(kMarketLeftAmounts + k);
-    SetText(kMarketLeftAmounts + k, FormatString("%d", gCurrentPlayer ? gCurrentPlayer->resources[k] : 0));
+    SetText(kMarketLeftAmounts + k, FormatString("%d", gTurn.currentPlayer ? gTurn.currentPlayer->resources[k] : 0));
   }
 }
 

@@ -5,7 +5,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/shell/timing.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
 #include "game/ui/text_widget.h"
@@ -37,7 +37,7 @@ void TPurchaseWindow::FinishWidgets(int screenTexts, bool canBuy) {
   Own(new button(224, 312, 64, 30, kPurchaseCancel, "iCancel.def", 0, 1, kButtonCloses, kKeyEscape, kButtonStyle));
   AddOwnedWidgets();
 
-  if (!gCurrentPlayer || !gCurrentPlayer->IsLocalHuman()) buy->SetEnabled(false);
+  if (!gTurn.IsLocalHumanTurn()) buy->SetEnabled(false);
   HandleHotKey(screenTexts);
   background_->SetPlayerColor(gGame ? gGame->GetLocalPlayerIndex() : 0);
   if (!canBuy) {

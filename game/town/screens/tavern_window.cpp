@@ -13,7 +13,7 @@
 #include "game/shell/termination.h"
 #include "game/state/game.h"
 #include "game/state/resource_kinds.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/thieves_guild_window.h"
@@ -45,7 +45,7 @@ std::string tavernInfo(int entry) {
   return text ? text : "";
 }
 
-bool currentIsLocalHuman() { return gCurrentPlayer && gCurrentPlayer->IsLocalHuman(); }
+bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 player* viewingPlayer() { return gGame ? &gGame->GetLocalPlayer() : nullptr; }
 
@@ -160,9 +160,9 @@ void TTavernWindow::ShowItemHelp(int itemId) {
       // Off this machine's turn the line stays empty.
       if (!currentIsLocalHuman()) break;
       const town* place = tavernTown(fromMap);
-      if (gCurrentPlayer->resources[kResourceGold] < gHeroHirePrice) {
+      if (gTurn.currentPlayer->resources[kResourceGold] < gHeroHirePrice) {
         text = tavernInfo(kInfoNoGold);
-      } else if (gCurrentPlayer->heroCount >= kMaxPlayerHeroes) {
+      } else if (gTurn.currentPlayer->heroCount >= kMaxPlayerHeroes) {
         text = FormatString(tavernInfo(kInfoTooManyHeroes).c_str(), kMaxPlayerHeroes);
       } else if (place && place->visitingHero >= 0) {
         text = tavernInfo(kInfoVisitor);

@@ -14,7 +14,7 @@
 #include "game/shell/seam.h"
 #include "game/state/game.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/skeleton_window.h"
@@ -47,8 +47,8 @@ constexpr int kSplitOff = kWidgetShaded | kWidgetDisabled;
 constexpr int kSplitOffShown = kSplitOff | kWidgetUpdateScreen;
 
 bool currentPlayerIsLocal() {
-  return gGame && gCurrentPlayerIndex >= 0 && gCurrentPlayerIndex < kPlayerCount &&
-         gGame->players[gCurrentPlayerIndex].IsLocalHuman();
+  return gGame && gTurn.currentPlayerIndex >= 0 && gTurn.currentPlayerIndex < kPlayerCount &&
+         gGame->players[gTurn.currentPlayerIndex].IsLocalHuman();
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void townManager::SetupArmyStrips() {
                                 &visitor->army, 0, false, window);
     if (shown.IsBuilt(kBuildingMageGuild)) shown.TeachSpellsToHeroes(visitor);
   } else {
-    bottomStrip = new armyStrip(kTownStripX, kTownBottomStripY, 1, kStripHero, -1, gViewPlayerIndex, nullptr, nullptr, 0,
+    bottomStrip = new armyStrip(kTownStripX, kTownBottomStripY, 1, kStripHero, -1, gTurn.viewPlayerIndex, nullptr, nullptr, 0,
                                 false, window);
   }
   hoveredStrip = selectedStrip = targetStrip = nullptr;
@@ -109,7 +109,7 @@ void townManager::RefreshStrips() {
 void townManager::HoverArmySlot(armyStrip* strip, int slot, int modifiers, bool dialog) {
   if (!strip || !strip->army) return;
   if (!selectedStrip || selectedSlot < 0) return ShowSelectText(strip, slot, dialog);
-  if (selectedStrip->owner == gCurrentPlayerIndex) {
+  if (selectedStrip->owner == gTurn.currentPlayerIndex) {
     targetStrip = strip;
     targetSlot = slot;
     ShowMoveActionText(splitMode != 0 || modifiers != 0, dialog);
@@ -152,7 +152,7 @@ void townManager::ShowMoveActionText(bool split, bool dialog) {
     pendingAction = action;
   };
   if (t == s && targetSlot == selectedSlot) return set(FormatString(TownCommand(4).c_str(), aPlural), 1);
-  if (s->owner != gCurrentPlayerIndex) return ShowSelectText(t, targetSlot, dialog);
+  if (s->owner != gTurn.currentPlayerIndex) return ShowSelectText(t, targetSlot, dialog);
   // A hero never gives away its only stack, not even by halves.
   if (lastStack && (targetEmpty || (b == a && sameOwner))) return set(TownCommand(split ? 1 : 5), kNoArmyAction);
   if (!targetEmpty && b == a && sameOwner) {
@@ -198,7 +198,7 @@ void townManager::DoArmyAction(int action, bool dialog, heroWindow* shownIn) {
       selectedSlot = hoveredSlot;
       if (selectedStrip) selectedStrip->selectedSlot = selectedSlot;
       RefreshStrips();
-      const bool splittable = selectedStrip && selectedStrip->owner == gCurrentPlayerIndex && selectedSlot >= 0;
+      const bool splittable = selectedStrip && selectedStrip->owner == gTurn.currentPlayerIndex && selectedSlot >= 0;
       if (shownIn) {
         splittable ? shownIn->ClearWidgetFlags(kTownItemSplit, kSplitOffShown)
                    : shownIn->SetWidgetFlags(kTownItemSplit, kSplitOffShown);

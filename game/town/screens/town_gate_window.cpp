@@ -6,7 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/ui/border.h"
 #include "game/ui/button.h"
@@ -137,7 +137,7 @@ int TTownGateWindow::HandleMessage(uiEvent* event) {
     const int entry = top + id - kGateFirstRow;
     if (!IsActive(entry)) return kEventTaken;
     selected = entry;
-    if (gCurrentPlayer && gCurrentPlayer->IsLocalHuman()) {
+    if (gTurn.IsLocalHumanTurn()) {
       if (widget* ok = FindWidget(kGateOk)) ok->SetEnabled(true);
     }
     Fill();

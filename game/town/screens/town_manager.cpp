@@ -21,7 +21,7 @@
 #include "game/state/game.h"
 #include "game/state/game_events.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/state/turn_timer.h"
 #include "game/town/building_tables.h"
 #include "game/town/building_texts.h"
@@ -83,8 +83,8 @@ int hoveredItemAt(const TTownScreenWindow& shown, int px, int py);
 bool isBuildingItem(int item) { return item >= 0 && item < kBuildingCount; }
 
 bool localOwnerPlays(const town& shown) {
-  if (!gGame || gCurrentPlayerIndex < 0 || gCurrentPlayerIndex >= kPlayerCount) return false;
-  return gGame->players[gCurrentPlayerIndex].IsLocalHuman() && shown.owner == gCurrentPlayerIndex;
+  if (!gGame || gTurn.currentPlayerIndex < 0 || gTurn.currentPlayerIndex >= kPlayerCount) return false;
+  return gGame->players[gTurn.currentPlayerIndex].IsLocalHuman() && shown.owner == gTurn.currentPlayerIndex;
 }
 
 // The dwelling creatures' sprites the screen keeps loaded.
@@ -130,8 +130,8 @@ int townManager::Open(int argument) {
   SetWaitPointer();
   if (gGame) gGame->OnComputerTurnEnd();
   PumpIdle();
-  const int position = currentTown && gGame && gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount
-                           ? gGame->players[gViewPlayerIndex].FindTown(currentTown->id)
+  const int position = currentTown && gGame && gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount
+                           ? gGame->players[gTurn.viewPlayerIndex].FindTown(currentTown->id)
                            : 0;
   listPosition = std::max(0, position);
   window = new TTownScreenWindow(listPosition, TownListCount());
@@ -208,7 +208,7 @@ void townManager::SetupTownView(bool fade) {
                       reinterpret_cast<intptr_t>(statusText.c_str()));
   window->SendCommand(kEventCommand, kCommandSetFrame, kTownItemPicture, shown.GetIconIndex(false));
   window->SetWidgetFlags(kTownItemSplit, kWidgetShaded | kWidgetDisabled);
-  window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTownItemPanel, gViewPlayerIndex);
+  window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTownItemPanel, gTurn.viewPlayerIndex);
   if (fade) {
     if (gWindowManager) gWindowManager->SetFade(kFadeToBlack, kFadeSteps, true);
   } else if (window->IsOpen()) {
@@ -459,7 +459,7 @@ void townManager::SelectListTown(int listIndex) {
   }
   listPosition = listIndex;
   currentTown = &gGame->towns[static_cast<size_t>(id)];
-  gGame->players[gViewPlayerIndex].selectedTown = static_cast<uint8_t>(id);
+  gGame->players[gTurn.viewPlayerIndex].selectedTown = static_cast<uint8_t>(id);
   SwitchTown(false);
 }
 
@@ -657,11 +657,11 @@ void OpenTownScreen(int townId) {
   if (!gGame || !gTownManager || townId < 0 || townId >= static_cast<int>(gGame->towns.size())) return;
   town& entered = gGame->towns[static_cast<size_t>(townId)];
   gTownManager->currentTown = &entered;
-  if (gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount) {
-    gGame->players[gViewPlayerIndex].selectedTown = static_cast<uint8_t>(townId);
+  if (gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount) {
+    gGame->players[gTurn.viewPlayerIndex].selectedTown = static_cast<uint8_t>(townId);
   }
   if (gManagerList) gManagerList->RunInsteadOfCurrent(gTownManager);
   town& left = *gTownManager->currentTown;
   const hero* visitor = TownHeroOfId(left.visitingHero);
-  if (visitor && visitor->owner == gViewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
+  if (visitor && visitor->owner == gTurn.viewPlayerIndex) GameEvents().SetCurrentHero(left.visitingHero);
 }

@@ -10,7 +10,7 @@
 #include "game/shell/format.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_ids.h"
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
@@ -48,13 +48,13 @@ town* townOfId(int id) {
 }  // namespace
 
 int TownListCount() {
-  if (!gGame || gViewPlayerIndex < 0 || gViewPlayerIndex >= kPlayerCount) return 0;
-  return gGame->players[gViewPlayerIndex].townCount;
+  if (!gGame || gTurn.viewPlayerIndex < 0 || gTurn.viewPlayerIndex >= kPlayerCount) return 0;
+  return gGame->players[gTurn.viewPlayerIndex].townCount;
 }
 
 int TownListEntry(int index) {
   if (index < 0 || index >= TownListCount()) return -1;
-  return gGame->players[gViewPlayerIndex].towns[index];
+  return gGame->players[gTurn.viewPlayerIndex].towns[index];
 }
 
 TTownScreenWindow::TTownScreenWindow(int listPosition, int townCount)
@@ -121,8 +121,8 @@ void TTownScreenWindow::UpdateTownListSlot(int slot) {
   }
   ClearWidgetFlags(item, kWidgetFrozen);
   SendCommand(kEventCommand, kCommandSetFrame, item, shown->GetIconIndex(true));
-  if (gGame && gViewPlayerIndex >= 0 && gViewPlayerIndex < kPlayerCount) {
-    const player& viewer = gGame->players[gViewPlayerIndex];
+  if (gGame && gTurn.viewPlayerIndex >= 0 && gTurn.viewPlayerIndex < kPlayerCount) {
+    const player& viewer = gGame->players[gTurn.viewPlayerIndex];
     if (viewer.selectedTown == id) {
       ClearWidgetFlags(kTownItemListFrame, kWidgetFrozen);
       SendCommand(kEventCommand, kCommandSetY, kTownItemListFrame, kListY[slot]);

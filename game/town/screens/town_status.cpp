@@ -8,7 +8,7 @@
 #include "game/town/building_texts.h"
 #include "game/town/screens/army_strip.h"
 #include "game/town/screens/town_manager.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_screen_window.h"
 #include "game/town/town_record.h"
 #include "game/ui/resource_display.h"
@@ -117,7 +117,7 @@ void townManager::ShowStatus(const uiEvent* event) {
   } else if (item == kStripItemCrest || item == kStripItemTopPortrait || item == kStripItemTopHighlight) {
     text = OwnerPictureStatus(topStrip, shown.garrisonHero, 12);
   } else if (item == kStripItemBottomPortrait || item == kStripItemBottomHighlight) {
-    const bool viewersRow = bottomStrip && bottomStrip->owner == gViewPlayerIndex;
+    const bool viewersRow = bottomStrip && bottomStrip->owner == gTurn.viewPlayerIndex;
     text = OwnerPictureStatus(viewersRow ? bottomStrip : nullptr, shown.visitingHero, 32);
   } else if (item >= kStripItemTopFrames && item < kStripItemTopFrames + 7) {
     HoverArmySlot(topStrip, item - kStripItemTopFrames, event ? event->flags & 3 : 0, false);

@@ -132,7 +132,7 @@ class CastleRecruitTest : public CastleTest {
     // A person at this machine buys.
     g().players[0].human = 1;
     g().players[0].playsHere = 1;
-    gCurrentPlayer = &g().players[0];
+    gTurn.currentPlayer = &g().players[0];
     // The recruit window runs as a manager of its own beside these two.
     savedMouse_ = gMouseHooks.manager;
     savedWindows_ = gWindowHooks.manager;

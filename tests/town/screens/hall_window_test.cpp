@@ -194,13 +194,13 @@ TEST_F(HallTest, TheCurrentPlayerPaysEvenInAnotherPlayersTown) {
   gCommonBuildingCosts[kBuildingTavern][kGold] = 500;
   g().players[0].resources[kGold] = 500;
   g().players[1].resources[kGold] = 0;
-  gCurrentPlayerIndex = 0;
+  gTurn.currentPlayerIndex = 0;
   EXPECT_TRUE(place.CanAffordBuilding(kBuildingTavern));
   fill(place);
   EXPECT_NE(gTownManager->affordableMask & BuildingBit(kBuildingTavern), 0u);
-  gCurrentPlayerIndex = 1;
+  gTurn.currentPlayerIndex = 1;
   EXPECT_FALSE(place.CanAffordBuilding(kBuildingTavern));
-  gCurrentPlayerIndex = 0;
+  gTurn.currentPlayerIndex = 0;
 }
 
 TEST_F(HallTest, PointingAtAnItemTwiceWritesTheStatusOnce) {
@@ -230,11 +230,11 @@ class GrailTest : public HallTest {
     place.visitingHero = 7;
     g().players[0].human = 1;
     g().players[0].playsHere = 1;
-    gCurrentPlayer = &g().players[0];
+    gTurn.currentPlayer = &g().players[0];
     return place;
   }
   void TearDown() override {
-    gCurrentPlayer = nullptr;
+    gTurn.currentPlayer = nullptr;
     HallTest::TearDown();
   }
   static bool hallOpen() { return dynamic_cast<THallWindow*>(gWindowManager->GetTopWindow()) != nullptr; }

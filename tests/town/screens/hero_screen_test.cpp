@@ -12,7 +12,7 @@
 #include "game/resources/sprite.h"
 #include "game/shell/key_symbols.h"
 #include "game/state/game_events.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/hero_screen_window.h"
 #include "game/town/screens/split_window.h"
 #include "game/ui/button.h"

@@ -4,7 +4,7 @@
 #include "game/shell/key_symbols.h"
 #include "game/state/map_cell.h"
 #include "game/state/owned_objects.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/town/screens/ship_window.h"
 #include "game/town/screens/town_manager.h"
@@ -27,7 +27,7 @@ class Shipyard : public TownScreenTest {
     TownScreenTest::SetUp();
     g().players[0].human = 1;
     g().players[0].playsHere = 1;
-    gCurrentPlayer = &g().players[0];
+    gTurn.currentPlayer = &g().players[0];
   }
   void hold(int gold, int wood) {
     g().players[0].resources[6] = gold;

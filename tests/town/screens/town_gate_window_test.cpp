@@ -2,7 +2,7 @@
 // towns that cannot be chosen, the towns the gate offers, Cancel, and its
 // picture in both modes.
 #include "game/shell/key_symbols.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/building_tables.h"
 #include "game/town/screens/town_gate_window.h"
 #include "game/ui/text_widget.h"
@@ -24,7 +24,7 @@ class TownGate : public TownScreenTest {
     TownScreenTest::SetUp();
     g().players[0].human = 1;
     g().players[0].playsHere = 1;
-    gCurrentPlayer = &g().players[0];
+    gTurn.currentPlayer = &g().players[0];
   }
   // Towns of type 3 with their gates, named "Gate 0", "Gate 1"...
   void addGateTowns(int count) {
@@ -100,7 +100,7 @@ TEST_F(TownGate, ARowPickedThenOkGivesItsTownAndCancelGivesNone) {
 TEST_F(TownGate, OnAnotherPlayersTurnOkNeverEnables) {
   addGateTowns(2);
   g().players[1].Reset();
-  gCurrentPlayer = &g().players[1];
+  gTurn.currentPlayer = &g().players[1];
   TTownGateWindow window(false);
   window.AddTown(0);
   window.AddTown(1);

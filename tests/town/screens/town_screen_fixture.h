@@ -6,7 +6,7 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/town_screen_window.h"
@@ -39,8 +39,8 @@ class TownScreenTest : public TownTest {
     ASSERT_TRUE(LoadCreatureTraits());
     for (int c = 0; c < kCreatureCount; ++c) gCreatureTraits[c].growth = fixtureGrowth(c);
     ASSERT_TRUE(LoadTownViewTable());
-    gViewPlayerIndex = 0;
-    gCurrentPlayerIndex = 0;
+    gTurn.viewPlayerIndex = 0;
+    gTurn.currentPlayerIndex = 0;
     list_ = std::make_unique<managerList>();
     gManagerList = list_.get();
     ASSERT_EQ(list_->AddManager(gWindowManager, -1), 0);

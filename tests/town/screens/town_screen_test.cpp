@@ -18,7 +18,7 @@
 #include "game/ui/resource_display.h"
 #include "game/shell/key_symbols.h"
 #include "game/shell/manager_list.h"
-#include "game/state/turn_globals.h"
+#include "game/state/turn_state.h"
 #include "game/town/screens/town_building_view.h"
 #include "game/town/screens/town_manager.h"
 #include "game/town/screens/ship_window.h"
