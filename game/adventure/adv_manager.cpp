@@ -121,7 +121,6 @@ resource* loadPreload(const char* name) {
   return ResourceManager::GetBitmap8(name);
 }
 
-bool isLocalHumanTurn() { return gTurn.IsLocalHumanTurn(); }
 
 void fade(int mode, bool hold) {
   if (gWindowManager) gWindowManager->SetFade(mode, kFadeSteps, hold);
@@ -241,7 +240,7 @@ int advManager::Open(int previousManager) {
   // The turn code reads whether this game passes the machine from player
   // to player.
   gTurn.hotSeatGame = gMultiplayerMode == kMultiplayerHotSeat ? 1 : 0;
-  const bool localHuman = isLocalHumanTurn();
+  const bool localHuman = gTurn.IsLocalHumanTurn();
   if (!localHuman) {
     BeginAIThemeMusic();
     SetModalState(false);
@@ -270,7 +269,7 @@ int advManager::Open(int previousManager) {
 
   if (gTurn.hotSeatGame) {
     gHotSeatAnnounce = 1;
-    gMapAnimationOn = isLocalHumanTurn() ? 1 : 0;
+    gMapAnimationOn = gTurn.IsLocalHumanTurn() ? 1 : 0;
     const std::string name = gGame->GetPlayerName(gTurn.currentPlayerIndex);
     const std::string text = FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), name);
     if (gWindowManager) gWindowManager->fadeHold = false;
@@ -439,9 +438,9 @@ void advManager::SelectForNewTurn() {
   cursorOffsetX = 0;
   cursorOffsetY = 0;
   if (!gGame) return;
-  if (isLocalHumanTurn() && gTurn.currentPlayer->selectedTown != 255) {
+  if (gTurn.IsLocalHumanTurn() && gTurn.currentPlayer->selectedTown != 255) {
     viewPos = viewAroundTown(gTurn.currentPlayer->selectedTown);
-  } else if (isLocalHumanTurn()) {
+  } else if (gTurn.IsLocalHumanTurn()) {
     ReselectCurrent(false, false, false);
   } else {
     player& local = gGame->GetLocalPlayer();
@@ -505,7 +504,7 @@ void advManager::ResumeTurnAfterLoad() {
   if (!gGame || !gTurn.currentPlayer) return;
   if (isEliminated(gTurn.currentPlayerIndex)) UpdateMoveBroadcastFlag();
 
-  const bool localHuman = isLocalHumanTurn();
+  const bool localHuman = gTurn.IsLocalHumanTurn();
   if (localHuman) {
     if (gTurn.soloPlay) {
       gTurn.soloPlay = 0;
@@ -605,7 +604,7 @@ void advManager::ReloadNetworkGame(bool keepBaseCopy) {
 void AnnounceLocalTurn() {
   if (gSoundManager) gSoundManager->StopMusic();
   setPointer(0, kPointerDefault);
-  if (gAdvManager && !isLocalHumanTurn()) gAdvManager->SetBottomViewMode(kBottomViewDefault, kBottomViewHoldMs);
+  if (gAdvManager && !gTurn.IsLocalHumanTurn()) gAdvManager->SetBottomViewMode(kBottomViewDefault, kBottomViewHoldMs);
   if (gSoundManager) gSoundManager->effectsAllowed = true;
   const SampleHandle sound = PlayNamedSample("SysMsg.wav");
   if (!gTurn.soloPlay && gGame) {

@@ -75,7 +75,6 @@ constexpr int kFadeInSteps = 4;
 // The edge-scroll time, shared by the scrolling of keys, edge and drag.
 uint32_t gScrollTime = 0;
 
-bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 player& localPlayer() { return gGame->GetLocalPlayer(); }
 
@@ -186,7 +185,7 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
       return kEventTaken;
     }
     hero* h = currentHero();
-    if (!ourTurn() || !h || !CanStepInDirection(*h, direction, true)) return kEventTaken;
+    if (!gTurn.IsLocalHumanTurn() || !h || !CanStepInDirection(*h, direction, true)) return kEventTaken;
     ClearRoute(true, true, false);
     hidePointer();
     heroStep step{.direction = direction, .stopAfter = true};
@@ -216,13 +215,13 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
         pendingAction = kActionHeroScreen;
         DoAction();
       } else {
-        if (ourTurn()) ClearRoute(true, false, false);
-        SetCurrentHero(local.selectedHero, false, !ourTurn(), true);
+        if (gTurn.IsLocalHumanTurn()) ClearRoute(true, false, false);
+        SetCurrentHero(local.selectedHero, false, !gTurn.IsLocalHumanTurn(), true);
       }
       break;
     case kKeyEscape: leaveForMenuWhenAgreed(kTextMainMenuQuestion, kMenuMainMenu, stop); break;
     case 'd':
-      if (ourTurn() && currentHero()) DigForArtifact();
+      if (gTurn.IsLocalHumanTurn() && currentHero()) DigForArtifact();
       break;
     case 'i':
       defaultPointer();
@@ -239,8 +238,8 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
     case 'p': ShowPuzzleMap(); break;
     case 's': SaveGameDialog(false); break;
     case 't':
-      if (ourTurn()) ClearRoute(true, false, false);
-      SetCurrentTown(local.GetNextTown(), !ourTurn(), true);
+      if (gTurn.IsLocalHumanTurn()) ClearRoute(true, false, false);
+      SetCurrentTown(local.GetNextTown(), !gTurn.IsLocalHumanTurn(), true);
       break;
     case 'v': ShowViewWorldWindow(*this, 0, 0); break;
     default: break;
@@ -283,9 +282,9 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
       if (hero* h = heroOrNull(local.selectedHero)) {
         h->isAsleep = h->isAsleep ? 0 : 1;
         if (h->isAsleep) {
-          if (ourTurn()) ClearRoute(false, false, true);
+          if (gTurn.IsLocalHumanTurn()) ClearRoute(false, false, true);
           const int next = local.GetNextHeroWithMoves();
-          if (IsValidHeroId(next)) SetCurrentHero(next, false, !ourTurn(), true);
+          if (IsValidHeroId(next)) SetCurrentHero(next, false, !gTurn.IsLocalHumanTurn(), true);
         }
         if (window) window->SetSleepButtonPicture(h->isAsleep);
         UpdateNextHeroButton();
@@ -301,9 +300,9 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
       break;
     case kAdvItemSystemOptions: *stop = OpenSystemOptions(); break;
     case kAdvItemNextHero: {
-      if (ourTurn()) ClearRoute(false, false, false);
-      const player& record = ourTurn() ? *gTurn.currentPlayer : local;
-      SetCurrentHero(record.GetNextHeroWithMoves(), false, !ourTurn(), true);
+      if (gTurn.IsLocalHumanTurn()) ClearRoute(false, false, false);
+      const player& record = gTurn.IsLocalHumanTurn() ? *gTurn.currentPlayer : local;
+      SetCurrentHero(record.GetNextHeroWithMoves(), false, !gTurn.IsLocalHumanTurn(), true);
       break;
     }
     case kAdvItemEndTurn:
@@ -363,19 +362,19 @@ int advManager::HandleClick(uiEvent* event, bool*) {
       pendingAction = kActionHeroScreen;
       DoAction();
     } else {
-      SetCurrentHero(heroId, false, !ourTurn(), true);
+      SetCurrentHero(heroId, false, !gTurn.IsLocalHumanTurn(), true);
     }
   } else if (id >= kAdvItemTownIcon && id < kAdvItemTownIcon + kAdvListSlots) {
     const int position = (window ? window->firstTownShown : 0) + id - kAdvItemTownIcon;
     if (position < 0 || position >= local.townCount || position >= kMaxPlayerTowns) return kEventTaken;
     const int townId = local.towns[position];
     if (!validTown(townId)) return kEventTaken;
-    if (ourTurn()) ClearRoute(false, false, true);
+    if (gTurn.IsLocalHumanTurn()) ClearRoute(false, false, true);
     if (townId == local.selectedTown) {
       pendingAction = kActionEnterTown;
       DoAction();
     } else {
-      SetCurrentTown(townId, !ourTurn(), true);
+      SetCurrentTown(townId, !gTurn.IsLocalHumanTurn(), true);
     }
   }
   return kEventTaken;
@@ -423,10 +422,10 @@ void advManager::HandleMapClick(uiEvent* event) {
       DoAction();
       return;
     }
-    if (ourTurn()) SearchPathsFromCurrentHero(cell);
+    if (gTurn.IsLocalHumanTurn()) SearchPathsFromCurrentHero(cell);
     const searchRecord* record = gPathFinder ? gPathFinder->RecordAt(cell, 0) : nullptr;
     const bool reachable = record && record->Has(searchRecord::kReached) && gRouteSearch.valid;
-    if (ourTurn() && reachable) {
+    if (gTurn.IsLocalHumanTurn() && reachable) {
       const bool isDestination = h->destX == cell.x() && h->destY == cell.y() && h->destLevel == cell.level();
       if (!h->HasMovementForStep() || (event->flags & kScrollModifiers) ||
           (gPreferences.showRouteFirst && !isDestination)) {
@@ -451,7 +450,7 @@ void advManager::HandleMapClick(uiEvent* event) {
         pendingAction = kActionHeroScreen;
         DoAction();
       } else {
-        SetCurrentHero(index, false, !ourTurn(), true);
+        SetCurrentHero(index, false, !gTurn.IsLocalHumanTurn(), true);
       }
       break;
     case kObjectTown:
@@ -461,7 +460,7 @@ void advManager::HandleMapClick(uiEvent* event) {
         DoAction();
       } else if (const int owner = gGame->towns[index].owner;
                  owner >= 0 && owner < kPlayerCount && gGame->AreAllies(owner, gTurn.viewPlayerIndex)) {
-        SetCurrentTown(index, !ourTurn(), true);
+        SetCurrentTown(index, !gTurn.IsLocalHumanTurn(), true);
       }
       break;
     case kObjectShipyard: DoAction(); break;
@@ -538,7 +537,7 @@ void advManager::DoAction() {
         RedrawAdventureScreen(true);
         break;
       case kActionEnterTown:
-        if (ourTurn()) PutCurrentHeroOnMap(false, false);
+        if (gTurn.IsLocalHumanTurn()) PutCurrentHeroOnMap(false, false);
         defaultPointer();
         if (validTown(local.selectedTown)) MapScreens().OpenTownScreen(local.selectedTown);
         break;
@@ -555,9 +554,9 @@ void advManager::DoAction() {
         const mapCell* cell = GetCell(GetCursorCell());
         const int index = static_cast<int>(cell->value);
         if (action == kActionSelectHero) {
-          if (IsValidHeroId(index)) SetCurrentHero(index, false, !ourTurn(), true);
+          if (IsValidHeroId(index)) SetCurrentHero(index, false, !gTurn.IsLocalHumanTurn(), true);
         } else if (validTown(index)) {
-          SetCurrentTown(index, !ourTurn(), true);
+          SetCurrentTown(index, !gTurn.IsLocalHumanTurn(), true);
         }
         break;
       }
@@ -712,7 +711,7 @@ void advManager::TrackMapDrag() {
 
 void advManager::RefreshAfterMove() {
   const hero* h = currentHero();
-  if (!ourTurn() || !h || h->HasMovementForStep()) return;
+  if (!gTurn.IsLocalHumanTurn() || !h || h->HasMovementForStep()) return;
   ShowRoute(true, false, true);
   if (window) window->UpdateHeroList(gTurn.currentPlayer->FindHero(h->id), true, true);
   UpdateNextHeroButton();

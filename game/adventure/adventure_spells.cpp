@@ -60,7 +60,6 @@ int doorMovement(int level) { return level == kExpert ? 200 : 300; }
 bool expertGround(const hero& h) { return h.GetSpecialGroundKind() == kObjectExpertGround; }
 
 bool ownerIsLocalHuman(const hero& h) { return gGame && gGame->IsLocalHumanPlayer(h.owner); }
-bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 // Shows the general text to the hero's owner when it plays at this machine
 // (formatted with the hero's name when asked); answers the entry.
@@ -372,7 +371,7 @@ void advManager::TeleportHero(hero& h, mapPoint target, const char* sound, bool 
   const mapCell* targetCell = GetCell(target);
   const bool wasLifted = heroLifted != 0;
   SetCurrentHero(h.id, false, false, animate);
-  const bool localHuman = currentIsLocalHuman();
+  const bool localHuman = gTurn.IsLocalHumanTurn();
   SampleHandle played = gEmptySampleHandle;
   if (animate || localHuman) {
     if (sound) played = PlayNamedSample(sound);

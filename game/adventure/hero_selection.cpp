@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kTextGameSaved = 351;
 
-bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 player& recordOf(bool otherPlayer) { return otherPlayer ? gGame->GetLocalPlayer() : *gTurn.currentPlayer; }
 
@@ -87,7 +86,7 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
     if (oldLevel != at.level) RedrawAdventureScreen(false);
   }
 
-  if (window && (otherPlayer || (redraw && ourTurn() && !gReplayingEvents))) {
+  if (window && (otherPlayer || (redraw && gTurn.IsLocalHumanTurn() && !gReplayingEvents))) {
     window->UpdateHeroList(record.FindHero(heroId), false, false);
     window->UpdateTownList(-1, false, false);
     window->UpdateSpellButton(&h);
@@ -97,14 +96,14 @@ void advManager::SetCurrentHero(int heroId, bool keepRoute, bool otherPlayer, bo
     window->FrameSelection(false);
   }
 
-  if (redraw && !keepRoute && (state == kManagerOpen || ourTurn())) {
+  if (redraw && !keepRoute && (state == kManagerOpen || gTurn.IsLocalHumanTurn())) {
     InvalidatePathSearch();
     if (h.destX != -1 && h.destY != -1) SearchPathsFromCurrentHero(mapPoint::Pack(h.destX, h.destY, h.destLevel));
     ShowRoute(false, false, true);
   }
   if (record.IsLocalHuman() && redraw && !gReplayingEvents) UpdateBottomView(false, true, true);
 
-  if (ourTurn()) drawHeroSeparately = 1;
+  if (gTurn.IsLocalHumanTurn()) drawHeroSeparately = 1;
   if (redraw && gMapAnimationOn) {
     RedrawMapView(true);
     // The radar's frame follows the view to the local player's hero.
@@ -134,7 +133,7 @@ void advManager::SetCurrentTown(int townId, bool otherPlayer, bool redraw) {
   const town& t = gGame->towns[townId];
   viewPos = mapPoint::Pack(t.x - kMapViewCentreX, t.y - kMapViewCentreY, t.level);
   if (window) window->SetLevelButton(t.level);
-  if (window && (otherPlayer || ourTurn())) {
+  if (window && (otherPlayer || gTurn.IsLocalHumanTurn())) {
     window->UpdateTownList(record.FindTown(townId), false, false);
     window->UpdateHeroList(-1, false, false);
     window->UpdateSpellButton(nullptr);
@@ -193,7 +192,7 @@ void advManager::PutCurrentHeroOnMap(bool skip, bool redraw) {
 }
 
 void advManager::RefreshCursor() {
-  if (!ourTurn()) return;
+  if (!gTurn.IsLocalHumanTurn()) return;
   cursorOffsetX = -1;
   int x = 0, y = 0;
   if (gMouseManager) gMouseManager->GetPosition(&x, &y);
@@ -201,7 +200,7 @@ void advManager::RefreshCursor() {
 }
 
 void advManager::UpdateNextHeroButton() {
-  if (!ourTurn()) return;
+  if (!gTurn.IsLocalHumanTurn()) return;
   const bool enable = gTurn.currentPlayer->HasHeroWithMoves();
   if (window) window->ChangeWidgetFlags(kAdvItemNextHero, kWidgetShaded | kWidgetUpdateScreen, !enable);
 }

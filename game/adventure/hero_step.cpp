@@ -41,7 +41,6 @@ constexpr int kFlyingMoveSound = 10;
 // comes another way.
 constexpr int kNeverVisited[] = {116, 118, 119, 120, 124, 126, 128, 131, 133, 134, 136, 147, 148, 150, 153, 155, 158};
 
-bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 mapPoint positionOf(const hero& h) { return mapPoint::Pack(h.placement.x, h.placement.y, h.placement.level); }
 mapPoint destinationOf(const hero& h) { return mapPoint::Pack(h.destX, h.destY, h.destLevel); }
@@ -86,7 +85,7 @@ bool HeroFlies(const hero& h) { return HeroFlyLevel(h) != -1; }
 bool HeroWalksOnWater(const hero& h) { return HeroWaterWalkLevel(h) != -1; }
 
 bool IsHeroStepVisible(const hero& h, int direction) {
-  if (!currentIsLocalHuman() && gPreferences.hideOtherMoves) return false;
+  if (!gTurn.IsLocalHumanTurn() && gPreferences.hideOtherMoves) return false;
   const mapPoint to = stepTarget(h, direction);
   return IsAreaVisible(h.placement.x, h.placement.y, h.placement.level, gTurn.localPlayerBit) ||
          IsAreaVisible(to.x(), to.y(), to.level(), gTurn.localPlayerBit);
@@ -371,7 +370,7 @@ mapCell* advManager::MoveHero(heroStep& step) {
   // No step leaves the map, whoever asks for it.
   if (!next) return nullptr;
 
-  const bool localHuman = currentIsLocalHuman();
+  const bool localHuman = gTurn.IsLocalHumanTurn();
   if (localHuman) SetModalState(false);
   gMapAnimationOn = IsHeroStepVisible(h, direction) && !(netHandler && netHandler->GetHold()) ? 1 : 0;
 
@@ -431,7 +430,7 @@ mapCell* advManager::FinishHeroStep(hero& h, mapCell* visit, bool remote, mapPoi
       if (h.owner != gTurn.currentPlayerIndex) visit = nullptr;
     }
   }
-  if (currentIsLocalHuman()) SetModalState(true);
+  if (gTurn.IsLocalHumanTurn()) SetModalState(true);
   return visit;
 }
 
@@ -459,7 +458,7 @@ void advManager::CheckAdjacentMonsters(int* outFought) {
   StopHeroMoveSound(true);
   h.destX = h.destY = -1;
   showStep();
-  VisitMonster(*this, GetCell(monster), h, monster, currentIsLocalHuman() && !gTurn.soloPlay);
+  VisitMonster(*this, GetCell(monster), h, monster, gTurn.IsLocalHumanTurn() && !gTurn.soloPlay);
   *outFought = 1;
 }
 

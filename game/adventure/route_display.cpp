@@ -29,7 +29,6 @@ constexpr int kFirstArrowFrame = 2;
 // Steps beyond today's movement points show the second set of frames.
 constexpr int kBeyondTodayFrames = 25;
 
-bool ourTurn() { return gTurn.IsLocalHumanTurn(); }
 
 hero* currentHero() { return gGame ? gGame->GetCurrentHero() : nullptr; }
 
@@ -46,7 +45,7 @@ int RouteArrowFrame(int directionOut, int directionIn) {
 }
 
 void advManager::ShowRoute(bool redraw, bool, bool updateGoButton) {
-  if (!ourTurn()) return;
+  if (!gTurn.IsLocalHumanTurn()) return;
   hero* h = currentHero();
   if (!h) {
     ClearRoute(redraw, false, true);
@@ -92,7 +91,7 @@ void advManager::ShowRoute(bool redraw, bool, bool updateGoButton) {
 }
 
 void advManager::ClearRoute(bool redraw, bool clearDestination, bool disableGoButton) {
-  if (!ourTurn()) return;
+  if (!gTurn.IsLocalHumanTurn()) return;
   if (disableGoButton) setGoButton(window, false);
   if (clearDestination) {
     if (hero* h = currentHero()) h->destX = h->destY = -1;
@@ -109,7 +108,7 @@ void advManager::ClearRoute(bool redraw, bool clearDestination, bool disableGoBu
 
 void advManager::SearchPathsFromCurrentHero(mapPoint destination) {
   hero* h = currentHero();
-  if (!ourTurn() || !h || !gPathFinder) return;
+  if (!gTurn.IsLocalHumanTurn() || !h || !gPathFinder) return;
   if (gRouteSearch.valid && gRouteSearch.complete) return;
   const mapPoint start = mapPoint::Pack(h->placement.x, h->placement.y, h->placement.level);
   gPathFinder->SearchFromHero(*h, start, destination, kUnlimitedMapCost, movingObjectType == kMovingBoat, kPersonRoute,

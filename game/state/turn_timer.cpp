@@ -28,7 +28,6 @@ uint32_t now() {
   return tick == 0 ? 1 : tick;
 }
 
-bool localHumanPlays() { return gTurn.IsLocalHumanTurn(); }
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void turnTimer::Resume() {
 }
 
 bool turnTimer::IsExpired() const {
-  if (!localHumanPlays()) return false;
+  if (!gTurn.IsLocalHumanTurn()) return false;
   return IsActive() && pause_ == 0 && start_ != 0 && static_cast<int64_t>(now() - start_) > duration_;
 }
 
@@ -72,7 +71,9 @@ bool turnTimer::ExpiresWithin(int32_t milliseconds) const {
 }
 
 void turnTimer::UpdateWarnings() {
-  if (!IsActive() || interval_ == 0 || start_ == 0 || lastWarning_ == 0 || !localHumanPlays() || pause_ != 0) return;
+  if (!IsActive() || interval_ == 0 || start_ == 0 || lastWarning_ == 0 || !gTurn.IsLocalHumanTurn() || pause_ != 0) {
+    return;
+  }
   const uint32_t tick = now();
   if (static_cast<int64_t>(tick - lastWarning_) < interval_) return;
   const int64_t remaining = static_cast<int64_t>(duration_) - static_cast<int64_t>(tick - start_);

@@ -45,7 +45,6 @@ std::string tavernInfo(int entry) {
   return text ? text : "";
 }
 
-bool currentIsLocalHuman() { return gTurn.IsLocalHumanTurn(); }
 
 player* viewingPlayer() { return gGame ? &gGame->GetLocalPlayer() : nullptr; }
 
@@ -158,7 +157,7 @@ void TTavernWindow::ShowItemHelp(int itemId) {
       break;
     case kTavernHire: {
       // Off this machine's turn the line stays empty.
-      if (!currentIsLocalHuman()) break;
+      if (!gTurn.IsLocalHumanTurn()) break;
       const town* place = tavernTown(fromMap);
       if (gTurn.currentPlayer->resources[kResourceGold] < gHeroHirePrice) {
         text = tavernInfo(kInfoNoGold);
@@ -247,7 +246,7 @@ hero* RunTavernWindow(bool fromMap) {
   window->HandleHotKey(kScreenTextsTavern);
   const int local = gGame ? std::clamp(gGame->GetLocalPlayerIndex(), 0, kPlayerCount - 1) : 0;
   window->SendCommand(kEventCommand, kCommandSetPlayerColour, kTavernBackground, local);
-  if (currentIsLocalHuman() && gGame) {
+  if (gTurn.IsLocalHumanTurn() && gGame) {
     const std::string rumour = FormatString(GeneralTextOrEmpty(kTextRumour).c_str(), gGame->rumourText);
     window->SendCommand(kEventCommand, kCommandSetText, kTavernRumour, reinterpret_cast<intptr_t>(rumour.c_str()));
   }
@@ -261,7 +260,7 @@ hero* RunTavernWindow(bool fromMap) {
     }
   }
   window->Select(0);
-  if (!currentIsLocalHuman()) window->SendCommand(kEventCommand, kCommandSetFlags, kTavernHire, kDisableValue);
+  if (!gTurn.IsLocalHumanTurn()) window->SendCommand(kEventCommand, kCommandSetFlags, kTavernHire, kDisableValue);
   window->RunModal(false);
   hero* hired = gWindowManager && gWindowManager->modalResult == kTavernHire ? window->chosen : nullptr;
   delete window;
