@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,11 +23,15 @@ using namespace testing_support;
 
 namespace {
 
-// The campaign window's first campaign; the briefing's second bonus and
+// The campaign window's cancel button and its first campaign; the briefing's second bonus and
 // its Begin.
+constexpr int kCampaignCancelX = 658, kCampaignCancelY = 480, kCampaignCancelWidth = 132, kCampaignCancelHeight = 106;
 constexpr int kFirstCampaignX = 190, kFirstCampaignY = 130;
 constexpr int kSecondBonusX = 629, kSecondBonusY = 485;
 constexpr int kBeginX = 546, kBeginY = 556;
+// Where the briefing's bonuses and their frames stand, and its Begin.
+constexpr int kBonusesX = 515, kBonusesY = 450, kBonusesWidth = 270, kBonusesHeight = 75;
+constexpr int kBeginButtonX = 476, kBeginButtonY = 536, kBeginButtonWidth = 146, kBeginButtonHeight = 40;
 // The hero stands in view column 9, row 8; the town's gate is up and to
 // the left of it.
 constexpr int kGateX = 8 + 8 * 32 + 16, kGateY = 8 + 7 * 32 + 16;
@@ -47,16 +53,62 @@ void typeName(playedGame& game, const std::string& name) {
   game.typeKey(XK_Return);
 }
 
-// The briefing is up and has stopped flashing: Begin with the second bonus.
+std::vector<uint32_t> panel(playedGame& game) { return game.pixels(kPanelX, kPanelY, kPanelWidth, kPanelHeight); }
+
+// Whether a part of the screen shows more than one colour (the black
+// between two windows does not).
+bool drawn(const std::vector<uint32_t>& shown) {
+  return std::adjacent_find(shown.begin(), shown.end(), std::not_equal_to<>()) != shown.end();
+}
+
+std::vector<uint32_t> beginButton(playedGame& game) {
+  return game.pixels(kBeginButtonX, kBeginButtonY, kBeginButtonWidth, kBeginButtonHeight);
+}
+
+// Waits for the briefing to be up and done flashing: its panel shows the
+// scenario's name in place of what it showed before (panelBefore), Begin
+// shows as beginShown (any way, when that is empty), and the whole screen
+// then stays as it is for a second. The briefing takes no click before
+// then: it empties the input when it opens and drops what comes during its
+// flashes. The panel as it shows, empty when the briefing did not come.
+std::vector<uint32_t> briefingShown(playedGame& game, const std::vector<uint32_t>& panelBefore,
+                                    const std::vector<uint32_t>& beginShown, int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  auto looksLikeIt = [&](const std::vector<uint32_t>& shown) {
+    return shown != panelBefore && drawn(shown) && (beginShown.empty() || beginButton(game) == beginShown);
+  };
+  while (std::chrono::steady_clock::now() < deadline && !game.ended()) {
+    const std::vector<uint32_t> shown = panel(game);
+    if (looksLikeIt(shown) && game.stillFor(1000, 10) && panel(game) == shown) return shown;
+    settle(200);
+  }
+  return {};
+}
+
+// The briefing is up: the second bonus, clicked until its frame shows
+// (Begin takes no click before a bonus is chosen), then Begin.
 bool beginWithSecondBonus(playedGame& game) {
-  settle(3000);
-  // The flashes take 750 ms; a click meanwhile is taken before the
-  // briefing's own choice of bonus.
-  game.stillFor(500, 30);
-  game.click(kSecondBonusX, kSecondBonusY);
+  auto bonuses = [&] { return game.pixels(kBonusesX, kBonusesY, kBonusesWidth, kBonusesHeight); };
+  const std::vector<uint32_t> unchosen = bonuses();
+  for (int i = 0; i < 5 && bonuses() == unchosen; ++i) {
+    game.click(kSecondBonusX, kSecondBonusY);
+    settle(1000);
+    game.waitFor([&] { return bonuses() != unchosen; }, 5);
+  }
   settle(1000);
   game.click(kBeginX, kBeginY);
   return game.waitFor([&] { return game.onTheMap(); }, 90);
+}
+
+// The message the scenario starts with, closed once it shows.
+void closeStartMessage(playedGame& game) {
+  settle(1500);
+  if (game.waitFor([&] { return game.messageUp(); }, 30)) {
+    const std::vector<uint32_t> message = game.pixels(0, 0, 800, 600);
+    game.click(kStartOkX, kStartOkY);
+    game.waitFor([&] { return game.pixels(0, 0, 800, 600) != message; }, 10);
+  }
+  settle(1000);
 }
 
 TEST(CampaignProcess, AWonScenarioCarriesItsHeroesIntoTheNextAndItsSaveReturnsToTheBriefing) {
@@ -67,13 +119,27 @@ TEST(CampaignProcess, AWonScenarioCarriesItsHeroesIntoTheNextAndItsSaveReturnsTo
   const std::string games = game.savedGames();
 
   game.toTheGameTypes();
+  // The campaign window fills the screen where the game types showed
+  // beside the menu's picture: its cancel button stands over both.
+  const std::vector<uint32_t> types = game.pixels(kCampaignCancelX, kCampaignCancelY, kCampaignCancelWidth, kCampaignCancelHeight);
   game.typeKey(XK_c);
-  settle(3000);
-  game.click(kFirstCampaignX, kFirstCampaignY);
-  ASSERT_TRUE(beginWithSecondBonus(game)) << "the first scenario's map came up";
+  ASSERT_TRUE(game.waitFor(
+      [&] { return game.pixels(kCampaignCancelX, kCampaignCancelY, kCampaignCancelWidth, kCampaignCancelHeight) != types; },
+      60))
+      << "the campaign window came up";
   settle(1500);
-  game.click(kStartOkX, kStartOkY);
-  settle(1000);
+  const std::vector<uint32_t> campaignPanel = panel(game);
+  std::vector<uint32_t> firstBriefing;
+  for (int i = 0; i < 3 && firstBriefing.empty(); ++i) {
+    game.click(kFirstCampaignX, kFirstCampaignY);
+    firstBriefing = briefingShown(game, campaignPanel, {}, 40);
+  }
+  ASSERT_FALSE(firstBriefing.empty()) << "the first briefing came up";
+  // Begin as it shows before a bonus is chosen: how the next briefing is
+  // told from the map it follows.
+  const std::vector<uint32_t> beginUnchosen = beginButton(game);
+  ASSERT_TRUE(beginWithSecondBonus(game)) << "the first scenario's map came up";
+  closeStartMessage(game);
   game.click(kGateX, kGateY);
   settle(1000);
   game.click(kGateX, kGateY);
@@ -87,12 +153,10 @@ TEST(CampaignProcess, AWonScenarioCarriesItsHeroesIntoTheNextAndItsSaveReturnsTo
   game.typeKey(XK_Return);  // the game was saved
 
   // The next briefing: its scenario's name where the first one's stood.
-  settle(3000);
-  const std::vector<uint32_t> nextBriefing = game.pixels(kPanelX, kPanelY, kPanelWidth, kPanelHeight);
+  const std::vector<uint32_t> nextBriefing = briefingShown(game, firstBriefing, beginUnchosen, 60);
+  ASSERT_FALSE(nextBriefing.empty()) << "the next briefing came up";
   ASSERT_TRUE(beginWithSecondBonus(game)) << "the second scenario's map came up";
-  settle(1500);
-  game.click(kStartOkX, kStartOkY);
-  settle(1000);
+  closeStartMessage(game);
   game.typeKey(XK_o);
   settle(1500);
   game.typeKey(XK_s);
