@@ -9,6 +9,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/spell_ids.h"
 #include "game/heroes/spell_table.h"
+#include "game/pathfind/hex_grid.h"
 #include "game/pathfind/path_finder.h"
 #include "game/resources/bitmap8.h"
 #include "game/resources/resource_manager.h"
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kDrawbridgeHex = 95;
-constexpr int kOuterDrawbridgeHex = 94;
 // Shots farther than this many hexes lose strength.
 constexpr int kFullRange = 10;
 constexpr int kArtifactNoPenalties = 91;

@@ -23,8 +23,6 @@ constexpr int kPassingCreatureB = 55;
 constexpr int kNonShootingMachine = 118;
 // The siege gate state in which the defenders may pass it.
 constexpr int kGateOpenForDefenders = 3;
-constexpr int kGateHex = 95;
-constexpr int kGateSecondHex = 94;
 
 bool passesOver(const reachStack& stack) {
   return stack.Flies() || stack.CreatureType() == kPassingCreatureA || stack.CreatureType() == kPassingCreatureB;
@@ -55,8 +53,8 @@ void pathFinder::FindCombatStopHexes(reachField& battle, const reachStack& stack
       for (const int hex : gOuterMoatHexByRow) combatReach[hex] = 1;
     }
     if (battle.GateState() == kGateOpenForDefenders && stack.GetControllingSide() == 1) {
-      combatReach[kGateHex] = 0;
-      if (second) combatReach[kGateSecondHex] = 0;
+      combatReach[kDrawbridgeHex] = 0;
+      if (second) combatReach[kOuterDrawbridgeHex] = 0;
     }
   }
   for (int hex = 0; hex < kHexCount; ++hex) {
@@ -278,6 +276,6 @@ int pathFinder::TurnsToReachHex(const reachStack& stack, int hex) const {
 
 void pathFinder::ResetCombatMarks() {
   if (combatReach.size() != kHexCount) return;
-  combatReach[kGateSecondHex] = 0;
-  combatReach[kGateHex] = 0;
+  combatReach[kOuterDrawbridgeHex] = 0;
+  combatReach[kDrawbridgeHex] = 0;
 }

@@ -41,3 +41,7 @@ int GetHexDistance(int a, int b);
 extern const int gWallHexByRow[kBattleRows];
 extern const int gMoatHexByRow[kBattleRows];
 extern const int gOuterMoatHexByRow[kBattleRows];
+// The drawbridge's hex in front of the gate, and the hex beyond it over
+// the second moat line.
+inline constexpr int kDrawbridgeHex = 95;
+inline constexpr int kOuterDrawbridgeHex = 94;
