@@ -511,10 +511,12 @@ void advManager::ResumeTurnAfterLoad() {
       ShowRequesterEx(GeneralTextOrEmpty(kTextKeepSoloPlay).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
       const int answer = gWindowManager ? gWindowManager->modalResult : kRequesterAnswerTimedOut;
       if (answer == kRequesterAnswerPairCancel) {
-        player& solo = gGame->players[gTurn.soloPlayPlayer & 7];
-        solo.human = 1;
-        solo.playsHere = 1;
-        gTurn.localPlayerBit = 1 << (gTurn.soloPlayPlayer & 7);
+        if (IsPlayerIndex(gTurn.soloPlayPlayer)) {
+          player& solo = gGame->players[gTurn.soloPlayPlayer];
+          solo.human = 1;
+          solo.playsHere = 1;
+          gTurn.localPlayerBit = 1 << gTurn.soloPlayPlayer;
+        }
       } else {
         gTurn.soloPlay = 1;
       }

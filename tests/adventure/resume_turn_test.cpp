@@ -78,6 +78,22 @@ TEST_F(ResumeTurn, CancelGivesTheTurnBackToThePlayer) {
   EXPECT_EQ(gTurn.localPlayerBit, 1);
 }
 
+// Solo play with no player known to hand the turn back to (as the
+// computer-only runs set it): Cancel makes no colour a person's.
+TEST_F(ResumeTurn, CancelWithNoSoloPlayerMakesNoColourAPersons) {
+  gTurn.soloPlay = 1;
+  gTurn.soloPlayPlayer = -1;
+  gTurn.localPlayerBit = 1;
+  answer(kKeyEscape);
+  answer(kKeyReturn);
+  manager->ResumeTurnAfterLoad();
+  EXPECT_EQ(gTurn.soloPlay, 0);
+  EXPECT_EQ(gTurn.localPlayerBit, 1);
+  for (int colour = 1; colour < kPlayerCount; ++colour) {
+    EXPECT_FALSE(g().players[colour].IsLocalHuman()) << colour;
+  }
+}
+
 TEST_F(ResumeTurn, EveryPlayerLearnsWhoseTurnBegan) {
   gOwnPlayerIndex = 2;
   makeHuman(2);
