@@ -262,13 +262,22 @@ void resourcePicture(Canvas& canvas, int resource) {
   }
 }
 
+// The least size of a luck or morale picture that says its standing in
+// words under the badge ("Normal morale" at the caption's least size).
+constexpr double kLuckMoraleCaptionWidth = 50, kLuckMoraleCaptionHeight = 36;
+
 void luckOrMorale(Canvas& canvas, int frame, int frames, bool luck) {
   const double good = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 1.0;
   const double w = canvas.width(), h = canvas.height();
   drawPanelRect(canvas, 0, 0, w, h, Material::Leather, mix(rgbOf(0x802020), rgbOf(0x206020), good),
                 static_cast<uint32_t>(frame + (luck ? 10 : 20)), std::max(1.0, std::min(w, h) / 16));
-  drawIcon(canvas, luck ? Icon::Star : Icon::Flag, w / 2, h * 0.42, std::min(w, h) * 0.58,
-           mix(rgbOf(0xE07060), rgbOf(0xF0E070), good));
+  // The small pictures (a row of the kingdom overview, a hero's strip)
+  // have no room for words: the badge alone fills them, its colour saying
+  // how it stands.
+  const bool captioned = w >= kLuckMoraleCaptionWidth && h >= kLuckMoraleCaptionHeight;
+  drawIcon(canvas, luck ? Icon::Star : Icon::Flag, w / 2, captioned ? h * 0.42 : h / 2,
+           std::min(w, h) * (captioned ? 0.58 : 0.8), mix(rgbOf(0xE07060), rgbOf(0xF0E070), good));
+  if (!captioned) return;
   // The requester shows frames 4, 3 and 2 for good, neutral and bad; the
   // picture says which, under the badge.
   const char* standing = frame >= 4 ? "Good" : frame == 3 ? (luck ? "Neutral" : "Normal") : "Bad";
