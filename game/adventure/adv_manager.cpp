@@ -11,6 +11,7 @@
 #include "game/net/net_session.h"
 #include "game/popups/adv_popup.h"
 #include "game/resources/bitmap8.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sample.h"
 #include "game/resources/sound_manager.h"
@@ -83,12 +84,9 @@ constexpr int kTimerNoticeMs = 15000;
 constexpr int kSoloQuestionMs = 2000;
 constexpr int kAnnouncementMs = 15000;
 
-constexpr int kTextYourTurn = 14;
 constexpr int kTextTurnTimeUp = 202;
 constexpr int kTextChatCommandUsed = 332;
-constexpr int kTextKeepSoloPlay = 663;
 constexpr int kMessageTurnStarted = 1016;
-constexpr int kTextCannotOpen = 10;
 // The base of the network game's later transfers.
 constexpr const char* kBaseCopyName = "orig.dat";
 
@@ -508,7 +506,7 @@ void advManager::ResumeTurnAfterLoad() {
   if (localHuman) {
     if (gTurn.soloPlay) {
       gTurn.soloPlay = 0;
-      ShowRequesterEx(GeneralTextOrEmpty(kTextKeepSoloPlay).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
+      ShowRequesterEx(GeneralTextOrEmpty(kTextSoloPlayQuestion).c_str(), kRequesterOkCancelPair, kSoloQuestionMs);
       const int answer = gWindowManager ? gWindowManager->modalResult : kRequesterAnswerTimedOut;
       if (answer == kRequesterAnswerPairCancel) {
         if (IsPlayerIndex(gTurn.soloPlayPlayer)) {

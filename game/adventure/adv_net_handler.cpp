@@ -45,7 +45,6 @@ constexpr int kMessageFatalError = 1076;
 constexpr int kMessageAllyLeft = 1071;
 constexpr int kTextAllyLeft = 40;
 constexpr int kTextTurnBegins = 352;
-constexpr int kTextRequest = 360;
 constexpr int kNoticeMs = 15000;
 // Larger than any map: a reveal beyond it is no reveal the game makes.
 constexpr int kLargestRevealRadius = 256;
@@ -132,7 +131,7 @@ const char* gift(CAdvMgrNetMsgHandler& handler, const netMessage& message) {
     handler.OnResourcesReceived(taken->giver, taken->resource, taken->amount);
   } else {
     const char* resource = gResourceNames[taken->resource] ? gResourceNames[taken->resource] : "";
-    const std::string notice = FormatString(text(kTextRequest), senderName(taken->giver).c_str(), resource);
+    const std::string notice = FormatString(text(kTextResourceRequest), senderName(taken->giver).c_str(), resource);
     ShowRequesterEx(notice.c_str(), 1, kNoticeMs, -1, -1, kPictureFirstResource + taken->resource, 0);
   }
   return nullptr;

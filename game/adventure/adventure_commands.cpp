@@ -4,6 +4,7 @@
 // keys, at the screen edge and by dragging.
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/view_world.h"
+#include "game/resources/general_text_ids.h"
 #include "game/screens/kingdom_overview.h"
 #include "game/screens/kingdom_overview_window.h"
 #include "game/adventure/objects/visit_handlers.h"
@@ -49,9 +50,7 @@ namespace {
 
 constexpr int kTextRadarHelp = 55;
 constexpr int kTextEndTurnQuestion = 56;
-constexpr int kTextNewGameQuestion = 68;
 constexpr int kTextLoadGameQuestion = 69;
-constexpr int kTextMainMenuQuestion = 70;
 constexpr int kTextBottomViewHelp = 110;
 
 constexpr int kActionWalkToCursor = 1;
@@ -219,21 +218,21 @@ int advManager::HandleKey(uiEvent* event, bool* stop) {
         SetCurrentHero(local.selectedHero, false, !gTurn.IsLocalHumanTurn(), true);
       }
       break;
-    case kKeyEscape: leaveForMenuWhenAgreed(kTextMainMenuQuestion, kMenuMainMenu, stop); break;
+    case kKeyEscape: leaveForMenuWhenAgreed(kTextQuitQuestion, kMenuMainMenu, stop); break;
     case 'd':
       if (gTurn.IsLocalHumanTurn() && currentHero()) DigForArtifact();
       break;
     case 'i':
       defaultPointer();
       if (ShowScenarioInfo() == kScenarioInfoRestart) {
-        leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuRestart, stop);
+        leaveForMenuWhenAgreed(kTextRestartQuestion, kMenuRestart, stop);
       }
       break;
     case 'l':
       if (!hotSeatOrNetwork()) loadWhenAgreed(*this, stop);
       break;
     case 'n':
-      if (!hotSeatOrNetwork()) leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuNewGame, stop);
+      if (!hotSeatOrNetwork()) leaveForMenuWhenAgreed(kTextRestartQuestion, kMenuNewGame, stop);
       break;
     case 'p': ShowPuzzleMap(); break;
     case 's': SaveGameDialog(false); break;
@@ -296,7 +295,7 @@ int advManager::HandleButton(uiEvent* event, bool* stop) {
       break;
     case kAdvItemCastSpell: CastSpellFromBook(); break;
     case kAdvItemAdventureOptions:
-      if (OpenAdventureOptions()) leaveForMenuWhenAgreed(kTextNewGameQuestion, kMenuRestart, stop);
+      if (OpenAdventureOptions()) leaveForMenuWhenAgreed(kTextRestartQuestion, kMenuRestart, stop);
       break;
     case kAdvItemSystemOptions: *stop = OpenSystemOptions(); break;
     case kAdvItemNextHero: {

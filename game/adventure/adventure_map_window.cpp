@@ -9,6 +9,7 @@
 #include "game/heroes/hero_record.h"
 #include "game/heroes/hero_tables.h"
 #include "game/net/chat_log.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/display.h"
 #include "game/shell/format.h"
@@ -34,7 +35,6 @@ namespace {
 
 // The adventure screen's block of the help texts (27 pairs).
 constexpr int kAdventureHelpSection = 4;
-constexpr int kTextHeroRollOver = 16;
 // Widget flags of the command values the window sends.
 constexpr int kInactiveValue = kWidgetFrozen;
 constexpr int kShowAtOnce = kWidgetUpdateScreen | kWidgetShaded;
@@ -272,7 +272,7 @@ int TAdventureMapWindow::UpdateRollOver(int screenX, int screenY) {
       const hero& shown = gGame->heroes[heroId];
       const char* className =
           shown.heroClass >= 0 && shown.heroClass < kHeroClassCount ? gHeroClassTraits[shown.heroClass].name : "";
-      text = FormatString(GeneralTextOrEmpty(kTextHeroRollOver).c_str(), shown.name, className);
+      text = FormatString(GeneralTextOrEmpty(kTextHeroLine).c_str(), shown.name, className);
     }
   } else if (id >= kAdvItemTownIcon && id < kAdvItemTownIcon + kAdvListSlots) {
     const int townId = TownInSlot(id - kAdvItemTownIcon);

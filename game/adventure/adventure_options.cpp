@@ -6,6 +6,7 @@
 #include "game/adventure/adventure_options_window.h"
 #include "game/menus/menu_choice.h"
 #include "game/menus/scenario_info.h"
+#include "game/resources/general_text_ids.h"
 #include "game/screens/system_options_window.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/preferences.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kTextRestartQuestion = 68;
 
 // What every options pop-up does first: fewer ambient samples, the plain
 // pointer, and the current hero back on the map (answers whether it was

@@ -18,9 +18,7 @@
 
 namespace {
 
-constexpr int kTextHeroOfClass = 16;
 constexpr int kTextGuardListAnd = 238;
-constexpr int kTextVariousCreatures = 44;
 constexpr int kTextSpellKnown = 355;
 constexpr int kTextTeachesSpell = 356;
 constexpr int kTextTeachesSkill = 357;
@@ -80,7 +78,7 @@ void HeroPhrase(std::string& out, const mapCell& cell) {
   if (!gGame || !IsValidHeroId(static_cast<int>(cell.value))) return;
   const hero& h = gGame->heroes[cell.value];
   const char* className = h.heroClass >= 0 && h.heroClass < kHeroClassCount ? gHeroClassTraits[h.heroClass].name : "";
-  out += FormatString(GeneralTextOrEmpty(kTextHeroOfClass).c_str(), h.name, className);
+  out += FormatString(GeneralTextOrEmpty(kTextHeroLine).c_str(), h.name, className);
 }
 
 void VisitedObjectPhrase63(std::string& out, const mapCell& cell, const hero* h, const char* separator) {
@@ -130,7 +128,7 @@ void CreatureBankPhrase(std::string& out, const mapCell& cell, int bankType, int
     return;
   }
   const std::string who = guards.CountStacks() == 1 ? CreatureNameOrEmpty(guards.type[0], true)
-                                                    : GeneralTextOrEmpty(kTextVariousCreatures);
+                                                    : GeneralTextOrEmpty(kTextCreatures);
   out += FormatString("(%s %s %s)", GeneralTextOrEmpty(kTextGuardedBy).c_str(),
                       GetArmySizeText(guards.GetTotalCount(), 2), who.c_str());
 }

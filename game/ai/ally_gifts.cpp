@@ -25,7 +25,6 @@ constexpr int32_t kMaterialKept = 20;
 constexpr int32_t kSmallestGoldGift = 1000;
 constexpr int32_t kSmallestMaterialGift = 5;
 constexpr int kReceiverShareFactor = 5;
-constexpr int kTextRequestOne = 360;
 constexpr int kTextRequestMany = 361;
 
 const char* text(int index) {
@@ -134,7 +133,7 @@ void AIShareResourcesWithAlly(aiKingdom& giver, int receiver) {
   if (!here || pictures.empty()) return;
   const std::string request =
       pictures.size() == 1
-          ? FormatString(text(kTextRequestOne), giverName.c_str(), resourceName(pictures.front().kind - kPictureFirstResource))
+          ? FormatString(text(kTextResourceRequest), giverName.c_str(), resourceName(pictures.front().kind - kPictureFirstResource))
           : FormatString(text(kTextRequestMany), giverName.c_str());
   ShowPictureRequesters(request.c_str(), pictures, -1, -1, gTurnTimer.IsActive() ? kAIRequestCloseMs : 0);
 }

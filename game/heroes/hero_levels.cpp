@@ -32,7 +32,6 @@ constexpr int kTableLevels = 12;
 constexpr int64_t kThresholdLimit = 1000000000000000000;
 
 constexpr int kTextCapReached = 2;
-constexpr int kTextNewLevel = 445;
 
 constexpr int kFirstSchoolSkill = 14;
 constexpr int kLastSchoolSkill = 17;
@@ -194,7 +193,7 @@ void hero::CheckLevelUp() {
   const heroClassTraits& traits = gHeroClassTraits[static_cast<size_t>(heroClass) % kHeroClassCount];
   while (level < target) {
     ++level;
-    std::string text = FormatString(GeneralTextOrEmpty(kTextNewLevel).c_str(), name);
+    std::string text = FormatString(GeneralTextOrEmpty(kTextGainedLevel).c_str(), name);
     const uint32_t seed = static_cast<uint32_t>(level) * 214013u + uint32_t{levelUpSeed} * 156823u + 154079u;
     SeedRandom(static_cast<int>(seed));
 

@@ -2,6 +2,7 @@
 // the entering of a result.
 #include "game/menus/high_scores.h"
 
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr size_t kSpareAfterNames = 2;
 constexpr size_t kSpareAfterCheated = 3;
-constexpr int kTextCheated = 261;
 // A file larger than this is no list; its first 2,200 bytes would be.
 constexpr size_t kLargestReadFile = 1 << 16;
 
@@ -165,7 +165,7 @@ void highScoreManager::EnterScore(int score, int days, int factor, int kind, con
   highScoreRow& entry = rows[rank];
   entry = highScoreRow{};
   entry.playerName = cutName(typed.c_str());
-  entry.scenarioName = cutName(cheated ? GeneralTextOrEmpty(kTextCheated).c_str() : name.c_str());
+  entry.scenarioName = cutName(cheated ? GeneralTextOrEmpty(kTextHelped).c_str() : name.c_str());
   entry.score = score;
   entry.days = days;
   entry.factor = factor;

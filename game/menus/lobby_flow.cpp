@@ -15,6 +15,7 @@
 #include "game/net/net_globals.h"
 #include "game/net/net_messenger.h"
 #include "game/net/net_session.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/shell/preferences.h"
@@ -46,8 +47,6 @@ namespace {
 
 // General texts.
 constexpr int kTextPingAnswer = 67;
-constexpr int kTextTransferFailed = 329;
-constexpr int kTextTakingOver = 471;
 constexpr int kTextNoColour = 525;
 constexpr int kTextJoined = 526;
 constexpr int kTextLeft = 527;
@@ -212,7 +211,7 @@ bool TSingleSelectionWindow::OnNetMessage(netMessagePtr message, bool* cancel) {
       return false;
     case kLobbyPing: OnPingMsg(m, false); return false;
     case kLobbyPingAnswer: OnPingResponseMsg(m, false); return false;
-    case kLobbyFatal: return LeaveLobby(GeneralTextOrEmpty(kTextTransferFailed), cancel);
+    case kLobbyFatal: return LeaveLobby(GeneralTextOrEmpty(kTextNetworkGameEnded), cancel);
     default: return false;
   }
 }
@@ -680,7 +679,7 @@ bool TSingleSelectionWindow::OnPlayerDroppedMsg(const netMessage& message) {
 
 void TSingleSelectionWindow::OnHostGoneMsg() {
   lobbyHostId = gOwnNetId;
-  gChatLog.AddSystemMessage("%s", GeneralTextOrEmpty(kTextTakingOver));
+  gChatLog.AddSystemMessage("%s", GeneralTextOrEmpty(kTextHostGone));
   RefreshChat();
   SendLobbyWord(kLobbyNewHost, gOwnNetId);
   listScanned = false;
@@ -766,7 +765,7 @@ bool TSingleSelectionWindow::OnGameTransmitInitMsg(const netMessage& message, bo
   }
   if (!loaded) {
     HideLoadProgress();
-    return LeaveLobby(GeneralTextOrEmpty(kTextTransferFailed), cancel);
+    return LeaveLobby(GeneralTextOrEmpty(kTextNetworkGameEnded), cancel);
   }
   // The file is the host's: only this machine's colour plays here.
   const int own = LocalColour();

@@ -1,6 +1,7 @@
 // The main menu and the game-type menu with their event handlers.
 #include "game/menus/main_menu.h"
 
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/video.h"
@@ -27,7 +28,6 @@ uint64_t (*gFreeDiskSpaceSource)() = nullptr;
 
 constexpr int kButtonWidth = 250, kButtonHeight = 140;
 constexpr int kCaptionId = 105;
-constexpr int kTextQuitQuestion = 70;
 constexpr int kTextNoDiskSpace = 708;
 constexpr int kHelpMainMenu = 0;
 constexpr int kHelpGameType = 1;

@@ -10,6 +10,7 @@
 #include "game/net/net_globals.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -39,7 +40,6 @@ const char* const gFileKindExtensions[5] = {".qzm", ".gm", ".cgm", ".tut", ".tgm
 
 namespace {
 
-constexpr int kTextAutosave = 77;
 constexpr int kTextUnplayable = 431;
 constexpr int kTextCannotPlay = 506;
 constexpr int kTextNoDescription = 507;
@@ -289,8 +289,8 @@ int TSingleSelectionWindow::ReadListEntry(const std::string& fileName, scenarioL
     std::copy(std::begin(world.eliminated), std::end(world.eliminated), entry.eliminated);
     std::copy(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), entry.humanFlags);
   }
-  if ((loadMode || saveMode) && beginsNoCase(fileName, GeneralTextOrEmpty(kTextAutosave))) {
-    entry.header.name = GeneralTextOrEmpty(kTextAutosave);
+  if ((loadMode || saveMode) && beginsNoCase(fileName, GeneralTextOrEmpty(kTextAutoSaveName))) {
+    entry.header.name = GeneralTextOrEmpty(kTextAutoSaveName);
   }
   if (entry.header.formatId != kScenarioFormatId) {
     entry.header.victory.kind = kNoCondition;

@@ -25,7 +25,6 @@ constexpr int kWindowWidth = 160;
 constexpr int kWindowHeight = 320;
 constexpr int kWindowX = 356;
 constexpr int kWindowY = 16;
-constexpr int kTextAvailable = 218;
 
 }  // namespace
 

@@ -55,7 +55,7 @@ constexpr uint32_t kFrameTime = 100;
 
 constexpr int kTextGarrisonFull = 18;
 constexpr int kTextBackpackFull = 327;
-constexpr int kTextAvailable = 466;
+constexpr int kTextAvailableLabel = 466;
 constexpr int kTextTotal = 467;
 
 // "Help.txt" rows 473-475 in the section that starts at row 465.
@@ -469,7 +469,7 @@ TRecruitWindow::TRecruitWindow(int x, int y, int second, recruitUnit* owner)
   resourcePicture(122, 243, kRecruitSecondPicture);
   text(66 + d, 279, 48, 17, "", kRecruitGoldCost);
   text(114, 279, 48, 17, "", kRecruitSecondCost);
-  text(173, 223, 65, 21, generalText(kTextAvailable).c_str(), kRecruitAvailableLabel);
+  text(173, 223, 65, 21, generalText(kTextAvailableLabel).c_str(), kRecruitAvailableLabel);
   text(174, 245, 63, 17, "", kRecruitAvailable);
   text(247, 223, 65, 21, generalText(kTextRecruit).c_str(), kRecruitAmountLabel);
   Own(new textEntryWidget(248, 245, 63, 17, 10, "0", "smalfont.fnt", 4, centred, nullptr, 0, kRecruitAmount, 0, 0, 0,

@@ -33,7 +33,6 @@ constexpr int kNetworkCloseMs = 15000;
 constexpr int kSoloCloseMs = 2000;
 constexpr int kFrameColour = 0x7fe0;  // the selection frames' one colour
 
-constexpr int kTextTitle = 445;
 constexpr int kTextNewLevel = 446;
 constexpr int kTextOneOffer = 204;
 
@@ -64,7 +63,7 @@ TLevelUpWindow::TLevelUpWindow(const hero& subject, int primarySkill, int pictur
                                           kTintedPicture));
   background->SetPlayerColor(subject.owner >= 0 ? subject.owner : 0);
   Own(new bitmapBorder(171, 66, 58, 64, 2001, HeroPortraitName(subject.portrait, true).c_str(), 0));
-  Own(new textWidget(23, 22, 339, 23, FormatString(GeneralTextOrEmpty(kTextTitle).c_str(), subject.name).c_str(),
+  Own(new textWidget(23, 22, 339, 23, FormatString(GeneralTextOrEmpty(kTextGainedLevel).c_str(), subject.name).c_str(),
                      "medfont.fnt", 7, 2002, kAlignCentre | kAlignMiddle, 0));
   const int heroClass = subject.heroClass >= 0 && subject.heroClass < kHeroClassCount ? subject.heroClass : 0;
   Own(new textWidget(23, 151, 339, 36,

@@ -8,6 +8,7 @@
 #include "game/menus/high_scores.h"
 #include "game/resources/bitmap16.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/resources/video.h"
@@ -41,7 +42,6 @@ constexpr int kValueHeight = 50;
 constexpr int kTextColour = 1;
 // Captions: days, base score, difficulty, final score, title.
 constexpr std::array<int, kColumns> kCaptionTexts = {439, 440, 441, 442, 677};
-constexpr int kTextChatCommandUsed = 261;
 // F4 does not end the screen.
 constexpr int kKeptKey = kKeyF1 + 3;
 
@@ -98,7 +98,7 @@ void ShowScoreScreen(bool singleScenario) {
   const char* titleName = CreatureName(ScoreTitleIndex(final, kind), false);
   std::string title = titleName ? titleName : "";
   if (!title.empty()) title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
-  if (world.campaign.cheatUsed) title += GeneralTextOrEmpty(kTextChatCommandUsed);
+  if (world.campaign.cheatUsed) title += GeneralTextOrEmpty(kTextHelped);
   const char* difficultyName = gArrayText[kArrayDifficultyNames + difficulty];
   const std::array<std::string, kColumns> values = {std::to_string(days), std::to_string(base),
                                                     difficultyName ? difficultyName : "", std::to_string(final), title};

@@ -35,7 +35,6 @@ uint8_t gSetupSlotTable[32] = {};
 
 namespace {
 
-constexpr int kTextSaveFailed = 10;
 constexpr int kTextDefaultGameName = 12;
 constexpr int kTextOtherAutoSaveName = 109;
 constexpr size_t kAutoSaveNameCompared = 8;
@@ -60,7 +59,7 @@ bool isAutomaticSaveName(const std::string& fileName) {
 // The player is told the name and, when the system refused to write, the
 // folder and the system's reason (a full disk, a folder taken away).
 void reportSaveFailure(const std::string& name, const std::string& why = {}) {
-  std::string text = FormatString(GeneralTextOrEmpty(kTextSaveFailed).c_str(), name.c_str());
+  std::string text = FormatString(GeneralTextOrEmpty(kTextCannotOpen).c_str(), name.c_str());
   if (!why.empty()) text += "\n\n" + why;
   ShowRequester(text.c_str(), kRequesterOk);
 }

@@ -36,9 +36,7 @@
 
 namespace {
 
-constexpr int kTextHotSeatTurn = 14;
 constexpr int kTextSaving = 108;
-constexpr int kTextSoloPlayQuestion = 663;
 constexpr int kSoloPlayQuestionMs = 2000;
 // Arraytxt lines.
 constexpr int kArrayCountdown = 123;
@@ -275,7 +273,7 @@ void game::beginTurnAfter(int next) {
     gTurn.viewPlayerIndex = next;
     if (gTurn.hotSeatGame && gNetPlayerCount > 1) {
       GameEvents().AnnounceHotSeatTurn(
-          FormatString(GeneralTextOrEmpty(kTextHotSeatTurn).c_str(), GetPlayerName(next)).c_str(), next);
+          FormatString(GeneralTextOrEmpty(kTextYourTurn).c_str(), GetPlayerName(next)).c_str(), next);
     }
     gMapAnimationOn = 1;
     GameEvents().ReturnControlsToPlayer();

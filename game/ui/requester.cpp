@@ -4,6 +4,7 @@
 #include "game/ui/requester.h"
 
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
@@ -47,7 +48,6 @@ constexpr int kMaxTimedAutoClose = 19999;
 constexpr int kFramePaletteEntry = 45;
 
 // General texts.
-constexpr int kTextSeparator = 5;
 constexpr int kTextResourceHelp = 243;
 constexpr int kTextExperienceHelp = 242;
 constexpr int kTextSpellPointsHelp = 150;
@@ -248,7 +248,7 @@ void addPictures(heroWindow& dialog, const RequesterDescription& d) {
     int lineHeight = medium ? medium->GetLineHeight() : 0;
     if (medium) ResourceManager::Release(medium);
     dialog.Own(new textWidget(0, d.pictures[0].captionY - lineHeight, dialog.width, lineHeight,
-                              GetGeneralText(kTextSeparator), kTextFont, 1, -1, kAlignCentre, 0, 0));
+                              GetGeneralText(kTextOr), kTextFont, 1, -1, kAlignCentre, 0, 0));
   }
 }
 

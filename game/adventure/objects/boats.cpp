@@ -4,6 +4,7 @@
 #include "game/adventure/adv_manager.h"
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/heroes/hero_record.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kTextLaunchTaken = 52;
 constexpr int kTextNoLaunchCell = 135;
 constexpr int kTextBoatTooDear = 330;
 constexpr int kBoatGold = 1000;
@@ -89,7 +89,7 @@ void VisitShipyard(advManager& manager, hero&, mapCell* cell, mapPoint position,
   }
   const bool boatOrHero = launch->kind == kObjectBoat || launch->kind == kObjectHero;
   if (boatOrHero || (launch->kind != kObjectNone && gGame->CountBoats() >= kMaxBoats)) {
-    ShowRequester(GeneralTextOrEmpty(kTextLaunchTaken).c_str(), kRequesterOk, 208, 40);
+    ShowRequester(GeneralTextOrEmpty(kTextLaunchBlocked).c_str(), kRequesterOk, 208, 40);
     return;
   }
   int32_t* held = gTurn.currentPlayer->resources;

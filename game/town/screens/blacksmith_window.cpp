@@ -3,6 +3,7 @@
 
 #include "game/heroes/creature_table.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -29,10 +30,8 @@ constexpr int kCombatStandingGroup = 2;
 constexpr int kHelpY = 28;
 
 // General texts: no hero, the title, Buy's and Cancel's status texts.
-constexpr int kTextNoHero = 274;
+constexpr int kTextNeedsHero = 274;
 constexpr int kTextTitle = 275;
-constexpr int kTextBuy = 596;
-constexpr int kTextCancel = 597;
 // The blacksmith's place among the common buildings' names, and the sale's
 // message among the town's command texts.
 constexpr int kBlacksmithName = 16;
@@ -94,8 +93,8 @@ void TBlacksmithWindow::NextFrame() {
 }
 
 std::string TBlacksmithWindow::ItemHelp(int item) const {
-  if (item == kSmithBuy) return FormatString(GeneralTextOrEmpty(kTextBuy).c_str(), machineName(kind));
-  if (item == kSmithCancel) return FormatString(GeneralTextOrEmpty(kTextCancel).c_str(), machineName(kind));
+  if (item == kSmithBuy) return FormatString(GeneralTextOrEmpty(kTextBuildName).c_str(), machineName(kind));
+  if (item == kSmithCancel) return FormatString(GeneralTextOrEmpty(kTextTheName).c_str(), machineName(kind));
   return std::string();
 }
 
@@ -110,7 +109,7 @@ void OpenBlacksmith(int heroIndex, int kind) {
   hero* buyer = heroAt(heroIndex);
   if (!buyer) {
     const char* name = gNeutralBuildingText.names[kBlacksmithName];
-    ShowRequester(FormatString(GeneralTextOrEmpty(kTextNoHero).c_str(), name ? name : "").c_str(), kRequesterOk);
+    ShowRequester(FormatString(GeneralTextOrEmpty(kTextNeedsHero).c_str(), name ? name : "").c_str(), kRequesterOk);
     return;
   }
   int result = -1;

@@ -4,6 +4,7 @@
 
 #include "game/net/net_globals.h"
 #include "game/resources/font.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/palette.h"
 #include "game/resources/resource_manager.h"
 #include "game/resources/sound_manager.h"
@@ -37,8 +38,6 @@ namespace {
 // General texts.
 constexpr int kTextRequires = 53;
 constexpr int kTextNothingMissing = 220;
-constexpr int kTextBuyName = 596;
-constexpr int kTextCancelName = 597;
 
 constexpr int kHighlightEntry = 110;
 constexpr int kFlashFirstColour = 128;
@@ -122,7 +121,7 @@ TBuyBuildWindow::TBuyBuildWindow(int x, int y, int shownBuilding)
   Own(new iconWidget(124, 49, 150, 70, kBuyPicture, sprite.c_str(), building, 0, false, 0, kIconStyleSprite));
   const std::string name = orEmpty(GetBuildingName(type, building));
   Own(new textWidget(0, 20, kBuyWindowWidth, 30,
-                     FormatString(GeneralTextOrEmpty(kTextBuyName).c_str(), name.c_str()).c_str(), "bigfont.fnt", 7,
+                     FormatString(GeneralTextOrEmpty(kTextBuildName).c_str(), name.c_str()).c_str(), "bigfont.fnt", 7,
                      kBuyTitle, kAlignCentre, 0));
   const std::string description = place ? GetBuildingDescription(*place, building, false, false) : "";
   Own(new textWidget(32, 134, kRequirementsWidth, 70, description.c_str(), "medfont.fnt", 1, kBuyDescription,
@@ -153,8 +152,8 @@ void TBuyBuildWindow::ShowItemHelp(int itemId) {
   const town* place = gTownManager ? gTownManager->currentTown : nullptr;
   const std::string name = place ? nameOf(*place, building) : "";
   std::string text;
-  if (itemId == kBuyBuy) text = FormatString(GeneralTextOrEmpty(kTextBuyName).c_str(), name.c_str());
-  if (itemId == kBuyCancel) text = FormatString(GeneralTextOrEmpty(kTextCancelName).c_str(), name.c_str());
+  if (itemId == kBuyBuy) text = FormatString(GeneralTextOrEmpty(kTextBuildName).c_str(), name.c_str());
+  if (itemId == kBuyCancel) text = FormatString(GeneralTextOrEmpty(kTextTheName).c_str(), name.c_str());
   heroWindow::SendCommand(kEventCommand, kCommandSetText, kBuyStatusText, reinterpret_cast<intptr_t>(text.c_str()));
   Redraw(true, kBuyStatusBar, kBuyStatusText);
 }

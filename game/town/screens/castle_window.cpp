@@ -46,8 +46,6 @@ constexpr int kValueIds[6] = {kCastleFirstAttack, kCastleFirstDefence, kCastleFi
 constexpr int kPortraitGroup = 2;
 constexpr int kEighthType = 5;
 constexpr int kEighthPictureFrame = kBuildingSpecial3;
-// General texts.
-constexpr int kTextAvailable = 218;
 // The castle info entry that names the close button.
 constexpr int kInfoClose = 6;
 constexpr int kCommandNoDwelling = 30;

@@ -1,10 +1,10 @@
 // The marketplace's two artifact faces: buying from a stock of seven for
 // the market's hero, and selling the hero's worn or carried artifacts.
-#include "game/resources/general_text_ids.h"
 #include "game/town/screens/market_window.h"
 
 #include "game/heroes/artifact_rules.h"
 #include "game/heroes/artifact_tables.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -17,7 +17,6 @@
 namespace {
 
 // General texts.
-constexpr int kTextAvailable = 169;
 constexpr int kTextBuyOffer = 268;
 constexpr int kTextSellOffer = 269;
 constexpr int kTextHerosArtifacts = 272;
@@ -137,7 +136,7 @@ void TBuyArtifactWindow::Update(bool updateScreen) {
                                          units(market.rate).c_str(), resourceName(market.source));
   const std::string title =
       market.entry == kMarketEntryArtifactMerchant ? text(kTextMerchantTitle) : GetBuildingName(2, kBuildingSpecial);
-  UpdateTexts(title, text(kTextYourResources), text(kTextAvailable), complete, offer, kTextAfterDeal,
+  UpdateTexts(title, text(kTextYourResources), text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
     market.amount == 1 ? EnableItem(kMarketDeal) : ShadeItem(kMarketDeal);
@@ -315,7 +314,7 @@ void TSellArtifactWindow::Update(bool updateScreen) {
                                          resourceName(market.target), artifactName(sold.id));
   const std::string caption =
       FormatString(text(kTextHerosArtifacts).c_str(), market.trader ? market.trader->name : "");
-  UpdateTexts(GetBuildingName(2, kBuildingSpecial), caption, text(kTextAvailable), complete, offer, kTextAfterDeal,
+  UpdateTexts(GetBuildingName(2, kBuildingSpecial), caption, text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
     for (int item : {kMarketDeal, kMarketGivenAmount, kMarketTargetPicture, kMarketReceivedAmount,

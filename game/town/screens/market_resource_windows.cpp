@@ -1,7 +1,6 @@
 // The marketplace's three faces with a slider: trading resources, giving
 // them to another player (over the network to a human at another
 // machine), and selling the hero's creatures.
-#include "game/resources/general_text_ids.h"
 #include "game/town/screens/market_window.h"
 
 #include "game/heroes/creature_table.h"
@@ -9,6 +8,7 @@
 #include "game/net/net_message.h"
 #include "game/net/net_session.h"
 #include "game/popups/view_army_window.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/game.h"
@@ -29,7 +29,6 @@ constexpr int kTextTradingPostTitle = 160;
 constexpr int kTextGiftOffer = 166;
 constexpr int kTextAfterGift = 167;
 constexpr int kTextBeforeGift = 168;
-constexpr int kTextAvailable = 169;
 constexpr int kTextPlayers = 170;
 constexpr int kTextPlayerStatus = 198;
 constexpr int kTextCreatureOffer = 270;
@@ -172,7 +171,7 @@ void TTradeResourceWindow::Update(bool updateScreen) {
                                          resourceName(market.target), static_cast<int>(g), units(g).c_str(),
                                          resourceName(market.source));
   const int title = market.entry == kMarketEntryTradingPost ? kTextTradingPostTitle : kTextTownTitle;
-  UpdateTexts(text(title), text(kTextYourResources), text(kTextAvailable), complete, offer, kTextAfterDeal,
+  UpdateTexts(text(title), text(kTextYourResources), text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
     for (int item : {kMarketDeal, kMarketMaximum, kMarketSourcePicture, kMarketGivenAmount, kMarketTargetPicture,
@@ -415,7 +414,7 @@ void TSellCreatureWindow::Update(bool updateScreen) {
   const std::string offer = FormatString(text(kTextCreatureOffer).c_str(), static_cast<int>(r), units(r).c_str(),
                                          resourceName(market.target), static_cast<int>(g), creatureName);
   const std::string caption = FormatString(text(kTextHerosArmy).c_str(), market.trader ? market.trader->name : "");
-  UpdateTexts(GetBuildingName(6, kBuildingSpecial2), caption, text(kTextAvailable), complete, offer, kTextAfterDeal,
+  UpdateTexts(GetBuildingName(6, kBuildingSpecial2), caption, text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
               kTextBeforeDeal);
   if (complete) {
     for (int item : {kMarketDeal, kMarketMaximum, kMarketGivenAmount, kMarketTargetPicture, kMarketReceivedAmount,

@@ -6,6 +6,7 @@
 #include "game/popups/quick_views.h"
 #include "game/popups/adv_popup.h"
 #include "game/resources/bitmap16.h"
+#include "game/resources/general_text_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/sprite.h"
 #include "game/resources/text_tables.h"
@@ -57,9 +58,8 @@ constexpr int kTownManagerType = 2048;
 constexpr int kBuildingsArea = 374;
 constexpr int kLeaveResult = 30720;
 constexpr int kCloseItem = 10;
-// General texts: the status bar's first text, 64 boats, no visiting hero.
+// General texts: the status bar's first text, no visiting hero.
 constexpr int kTextWelcome = 51;
-constexpr int kTextTooManyBoats = 52;
 constexpr int kTextNoVisitor = 127;
 constexpr int kGateScreenTexts = 24;
 constexpr int kBoatRequesterX = 208, kBoatRequesterY = 40;
@@ -529,7 +529,7 @@ void townManager::PressBuilding(int building) {
     case kBuildingShipyard: {
       if (window) window->SetWidgetFlags(kTownItemLeave, kWidgetShaded | kWidgetDisabled);
       if (gGame && gGame->CountBoats() >= kMaxBoats) {
-        ShowRequester(GeneralTextOrEmpty(kTextTooManyBoats).c_str(), kRequesterOk, kBoatRequesterX, kBoatRequesterY);
+        ShowRequester(GeneralTextOrEmpty(kTextLaunchBlocked).c_str(), kRequesterOk, kBoatRequesterX, kBoatRequesterY);
       } else {
         const bool buy = ShowShipyardWindow(shown.type) == kShipBuy;
         if (resourceBar) resourceBar->Update(true, true);
