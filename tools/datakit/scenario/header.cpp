@@ -75,7 +75,7 @@ void MapBuilder::writeHeader() {
       header.victory.townLevel = enemyHero_.level();
       break;
     case 6:
-      setTown(header.victory, spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : enemyTown);
+      setTown(header.victory, townToTake() ? towns_[static_cast<size_t>(*townToTake())] : enemyTown);
       break;
     case 7:
       header.victory.monsterX = monsterPlace_.x();

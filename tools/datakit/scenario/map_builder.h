@@ -125,6 +125,8 @@ class MapBuilder {
   scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
+  int townIndex(int town) const;
+  std::optional<int> townToTake() const;
 
   // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
   // caster's duel and the meeting.

@@ -330,7 +330,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // Won in a step: the first player's hero stands beside the gate of the
   // neutral town, which nobody defends, and taking it wins.
   specs.push_back({.fileName = "shortwin.qzm", .title = "Short win", .victory = 6,
-                   .humanAgainstComputer = true, .shortWin = true, .seed = 1300});
+                   .humanAgainstComputer = true, .scenes = {"short win"}, .seed = 1300});
   // A won fight raises the first player's hero a level: it starts a little
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
@@ -364,8 +364,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // placeholders for the heroes it carries; the other scenarios play on a
   // map where any of eight colours may be human.
   specs.push_back({.fileName = "campaign-first.qzm", .title = "The first march", .size = 72, .victory = 6,
-                   .humanAgainstComputer = true, .shortWin = true, .firstHeroX = 64, .firstHeroY = 57,
-                   .campaignOnly = true, .seed = 1500});
+                   .humanAgainstComputer = true, .campaignOnly = true, .scenes = {"first march"},
+                   .seed = 1500});
   specs.push_back({.fileName = "campaign-second.qzm", .title = "The carried banners", .humanAgainstComputer = true,
                    .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
   specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,

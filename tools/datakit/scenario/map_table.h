@@ -62,10 +62,6 @@ struct MapSpec {
   bool holdsBackHeroZero = false;
   bool firstTownUnlisted = false;  // no main town of the first colour in the header: no hero put there
   int heroesPerPlayer = 1;  // heroes near each player's town
-  bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
-  // Short win: the first hero's cell (x > 0), the town to take's gate
-  // diagonally above and left of it.
-  int firstHeroX = 0, firstHeroY = 0;
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them

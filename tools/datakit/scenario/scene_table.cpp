@@ -383,6 +383,27 @@ Scene gate() {
   return scene;
 }
 
+// The first hero one step from the neutral town's free gate, the town to
+// take.
+Scene shortWin() {
+  Scene scene;
+  scene.stand = Stand{.town = kNeutralTown, .cells = kBesideGate};
+  scene.townToTake = kNeutralTown;
+  return scene;
+}
+
+// The first march: the first hero on its cell whatever stood there (a
+// road, a river), the neutral town to take with its gate diagonally above
+// and left of it.
+Scene firstMarch() {
+  constexpr int kHeroX = 64, kHeroY = 57;
+  Scene scene;
+  scene.stand = Stand{.town = kNeutralTown, .dx = 1, .dy = 1, .fixed = true, .cleared = true};
+  scene.townGate = TownGate{.town = kNeutralTown, .x = kHeroX - 1, .y = kHeroY - 1};
+  scene.townToTake = kNeutralTown;
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -396,7 +417,8 @@ const std::map<std::string, Scene>& Scenes() {
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
-      {"spells", crossing(true)},  {"gate", gate()},
+      {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
+      {"first march", firstMarch()},
   };
   return kScenes;
 }

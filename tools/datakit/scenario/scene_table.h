@@ -102,6 +102,9 @@ enum class Seek : uint8_t {
 // A town's subtype: the town type of its owner.
 constexpr int kOwnersTownType = -1;
 
+// The neutral town, the one after the players' main towns.
+constexpr int kNeutralTown = -1;
+
 // One object of a scene.
 struct Placement {
   int kind = 0;
@@ -154,18 +157,20 @@ inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
 // the whole ground is free land; a fixed stand is the point itself,
-// whatever stands there; with cells, the first of them (counted from the
-// point) that is free land. The ground's cells not yet taken are painted
+// whatever stands there (made free land first when the stand is
+// cleared); with cells, the first of them (counted from the point) that
+// is free land. The ground's cells not yet taken are painted
 // when a terrain is given (the patches over it, and a road along a box),
 // and then kept from every other object. An early stand's ground is laid
 // before the roads, where it and a ring around it are free whatever their
 // terrain (unless the stand is fixed); its hero comes with the others.
 struct Stand {
-  int town = 0;  // the players' main towns first
+  int town = 0;  // the players' main towns first, or kNeutralTown
   int dx = 0;
   int dy = 0;
   int lastRing = 0;
   bool fixed = false;
+  bool cleared = false;
   std::vector<std::pair<int, int>> cells = {};
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
@@ -174,6 +179,14 @@ struct Stand {
   bool early = false;
   std::vector<Placement> beside = {};  // at their offsets from the hero
   std::optional<Plot> plot = {};
+};
+
+// A town the ring of towns does not place: the cell of its gate, its
+// anchor half the width of the ring's town shape east of it.
+struct TownGate {
+  int town = kNeutralTown;
+  int x = 0;
+  int y = 0;
 };
 
 // A scene: where its first hero stands (if it places it), the objects
@@ -190,6 +203,10 @@ struct Scene {
   std::vector<Placement> beforeObjects = {};
   std::vector<Placement> afterObjects = {};
   int unheldArtifact = -1;  // an artifact taken out of every placed hero's backpack at the end
+  std::optional<TownGate> townGate = {};
+  // The town whose taking wins (when the map's victory is a town's): no
+  // garrison holds it.
+  std::optional<int> townToTake = {};
 };
 
 // The scene of that name; an unknown name throws.

@@ -14,7 +14,7 @@ namespace datakit::kitmaps {
 // every other object; none when there is no room.
 std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
-  const mapPoint gate = towns_[static_cast<size_t>(stand.town)].entrance;
+  const mapPoint gate = towns_[static_cast<size_t>(townIndex(stand.town))].entrance;
   const Box ground = stand.ground.value_or(Box{});
   auto ready = [&](int x, int y) {
     if (stand.early) {
@@ -33,6 +33,10 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
       if (inside(x, y) && !blocked_[at(x, y, 0)] && isLand(x, y, 0)) return std::pair{x, y};
     }
     return std::nullopt;
+  }
+  if (stand.fixed && stand.cleared) {
+    blocked_[at(px, py, 0)] = 0;
+    clearToLand(px, py, px, py, 0);
   }
   const std::optional<std::pair<int, int>> found =
       stand.fixed ? std::optional{std::pair{px, py}} : nearestWhere(px, py, 0, stand.lastRing, ready);
@@ -255,6 +259,17 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     object.hero.owner = 255;
     std::strcpy(object.hero.name, "Captive");
   }
+}
+
+// The index among the towns of a scene's town.
+int MapBuilder::townIndex(int town) const { return town == kNeutralTown ? spec_.players : town; }
+
+// The index of the town whose taking wins, if a scene names it.
+std::optional<int> MapBuilder::townToTake() const {
+  for (const Scene* scene : scenes_) {
+    if (scene->townToTake) return townIndex(*scene->townToTake);
+  }
+  return std::nullopt;
 }
 
 // Takes the artifact out of the backpack of every hero placed so far.

@@ -31,10 +31,11 @@ void MapBuilder::placeTowns() {
     const KitTemplate& shape = kitTemplate(98, 0);
     int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
     int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
-    if (spec_.shortWin && spec_.firstHeroX > 0 && i == spec_.players) {
-      // The gate one step up and left of the first hero.
-      x = spec_.firstHeroX - 1 + (shape.width() - 1) / 2;
-      y = spec_.firstHeroY - 1;
+    for (const Scene* scene : scenes_) {
+      if (scene->townGate && townIndex(scene->townGate->town) == i) {
+        x = scene->townGate->x + (shape.width() - 1) / 2;
+        y = scene->townGate->y;
+      }
     }
     x = std::clamp(x, shape.width() + 1, size_ - 3);
     y = std::clamp(y, shape.height() + 1, size_ - 4);
@@ -73,19 +74,6 @@ void MapBuilder::placeHeroes() {
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
-    if (spec_.shortWin && player == 0) {
-      // One step from the neutral town's gate.
-      const mapPoint gate = towns_[static_cast<size_t>(spec_.players)].entrance;
-      if (spec_.firstHeroX > 0) {
-        // Its cell is taken whatever stands there (a road, a river).
-        const int x = spec_.firstHeroX, y = spec_.firstHeroY;
-        blocked_[at(x, y, 0)] = 0;
-        clearToLand(x, y, x, y, 0);
-        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
-        object = &addObject(kitTemplate(34, 0), x, y, 0);
-      }
-      if (!object) object = placeOnFirstFreeLand(kitTemplate(34, 0), gate.x(), gate.y(), kBesideGate, place);
-    }
     for (const Scene* scene : scenes_) {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
     }
@@ -189,7 +177,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
     town.garrison.type[2] = 16;
     town.garrison.count[2] = 5;
   }
-  if (spec_.shortWin && index == spec_.players) {
+  if (townToTake() == index) {
     // Nobody defends the town to take.
     town.hasGarrison = 1;
     town.garrison.Clear();
