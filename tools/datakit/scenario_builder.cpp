@@ -43,7 +43,7 @@ scenarioMap MapBuilder::build() {
   layScenes(&Scene::beforeObjects);
   if (spec_.market) placeTavernGuildObjects();
   if (spec_.hearths) placeHearthsHero();
-  if (spec_.casters) placeCastersDuelHero();
+  layLateStands();
   if (spec_.isles) placeIslandObjects();
   // The isles' only treasure is the island's.
   if (!spec_.isles) placeObjects();

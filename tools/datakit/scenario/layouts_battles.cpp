@@ -1,4 +1,4 @@
-// Scenes of fights: the three hearths, the caster's duel and the meeting.
+// Scenes of fights: the three hearths and the meeting.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
@@ -62,44 +62,6 @@ void MapBuilder::placeHearthsHero() {
   hero.owner = 0;
   customHero(hero, 10 + spec_.seed % 8);
   setArmy(hero, {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}});
-  ownHero_ = place.entrance;
-}
-
-void MapBuilder::castersDuelArmy(heroPlacement& hero) {
-  hero.hasArmy = 1;
-  setArmy(hero, {{6, 20}, {7, 15}, {10, 8}, {4, 20}});
-}
-
-// The caster: hero 9 of the second class starts with the spell book and
-// the blessing; the school book it wears holds the damage spells of
-// that school (the lightning bolt among them).
-void MapBuilder::castersDuelCaster(heroPlacement& hero) {
-  static constexpr int kCasterHero = 9;
-  static constexpr int kSchoolBook = 88;
-  customHero(hero, kCasterHero);
-  castersDuelArmy(hero);
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  hero.worn[kSchoolBook % 13] = kSchoolBook;
-  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
-  hero.backpackCount = 0;
-}
-
-// The first colour's hero, a fighter without artifacts, on a free cell
-// beside the caster.
-void MapBuilder::placeCastersDuelHero() {
-  if (enemyHero_.IsNone()) return;
-  const int cx = enemyHero_.x(), cy = enemyHero_.y();
-  Place place;
-  scenarioObject* object = placeOnFirstFreeLand(
-      kitTemplate(34, 0), cx, cy, {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}, place);
-  if (!object) return;
-  heroPlacement& hero = object->hero;
-  hero.owner = 0;
-  customHero(hero, 4);
-  castersDuelArmy(hero);
-  std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
-  std::fill(std::begin(hero.backpack), std::end(hero.backpack), 255);
-  hero.backpackCount = 0;
   ownHero_ = place.entrance;
 }
 

@@ -107,6 +107,9 @@ class MapBuilder {
   void placeTowns();
   void placeHeroes();
   void dressTown(scenarioObject& object, int index);
+  void dressFirstHero(heroPlacement& hero, const Place& place);
+  bool firstHeroLate() const;
+  void layLateStands();
   void planTown(townSetup& town, int index, const TownPlan& plan);
 
   // The header, conditions, events and rumours (header.cpp).
@@ -128,14 +131,11 @@ class MapBuilder {
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
-  // caster's duel and the meeting.
+  // Laid-out scenes of fights (layouts_battles.cpp): the hearths and the
+  // meeting.
   scenarioObject* placeMeetingHero(int player, Place& place);
   static void weakenHearthsHero(heroPlacement& hero);
   void placeHearthsHero();
-  static void castersDuelArmy(heroPlacement& hero);
-  void castersDuelCaster(heroPlacement& hero);
-  void placeCastersDuelHero();
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
   // and the quiet neighbour.

@@ -144,11 +144,6 @@ MapSpec grailMapSpec() {
           .seed = 2000};
 }
 
-// A network game of three: red, blue and tan may each be human. Red's
-// strong hero stands two steps from blue's weak one, blue's town behind
-// it; tan is a day's walk away, its hero by its town free to roam (the
-// captive's prison and unexplored land within a day's walk of it);
-// taking blue's town wins.
 // A quiet neighbour: the computer's first colour, with a town of two
 // dwellings and one hero, and the person's second colour with one town a
 // road of about 20 cells away, held by a few creatures and no hero; piles,
@@ -170,6 +165,11 @@ MapSpec islesMapSpec() {
           .seed = 2200};
 }
 
+// A network game of three: red, blue and tan may each be human. Red's
+// strong hero stands two steps from blue's weak one, blue's town behind
+// it; tan is a day's walk away, its hero by its town free to roam (the
+// captive's prison and unexplored land within a day's walk of it);
+// taking blue's town wins.
 MapSpec hearthsMapSpec() {
   return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
           .seed = 1900};
@@ -211,7 +211,9 @@ MapSpec kingdomMapSpec() {
 // school book that holds damage spells and spell points; both lead the
 // same army.
 MapSpec castersDuelMapSpec() {
-  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .casters = true,
+  // A fighter of its own (identity 4 by the seed) without artifacts.
+  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .scenes = {"casters"},
+          .firstHero = {.identity = 0, .army = kDuelArmy, .worn = HeroOutfit::Pairs{}, .backpack = std::vector<int>{}},
           .seed = 2100};
 }
 

@@ -21,20 +21,6 @@ namespace datakit::kitmaps {
 std::vector<scenarioTimedEvent> UsualEvents();
 std::vector<scenarioRumour> UsualRumours();
 
-// The first colour's first hero: the kit's hero of an identity of its own
-// with, where given, parts of its own; each part given replaces the kit
-// hero's.
-struct HeroOutfit {
-  using Pairs = std::vector<std::pair<int, int>>;
-  int identity = 10;  // plus the seed's remainder by 8
-  int heroId = -1;    // the identity and portrait it shows instead, when not -1
-  int experience = -1;
-  std::optional<Pairs> skills = {};  // {skill, level}
-  std::optional<Pairs> army = {};    // {creature, count}, the other stacks empty
-  std::optional<Pairs> worn = {};    // {slot, artifact}, the other slots empty
-  std::optional<std::vector<int>> backpack = {};
-};
-
 // What a map gives one of its towns beyond the kit's town: buildings
 // (added to the kit's, or instead of them) and a garrison.
 struct TownPlan {
@@ -68,11 +54,10 @@ struct MapSpec {
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
   bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
-  bool casters = false;  // the first hero beside a computer hero who casts, armies alike
   bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
-  HeroOutfit firstHero = {};
+  HeroOutfit firstHero = {};  // the first colour's first hero
   std::vector<TownPlan> towns = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};

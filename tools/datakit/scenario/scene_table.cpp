@@ -404,6 +404,24 @@ Scene firstMarch() {
   return scene;
 }
 
+// The caster's duel: the first hero on a free cell beside the second
+// colour's, the caster: hero 9 of the second class, with the spell book
+// and the blessing, wearing the school book that holds the damage spells
+// of its school (the lightning bolt among them), carrying nothing.
+Scene casters() {
+  constexpr int kCasterHero = 9;
+  constexpr int kSchoolBook = 88;
+  Scene scene;
+  scene.stand = Stand{.fromSecondHero = true,
+                      .cells = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}};
+  scene.colourHeroes = {{.colour = 1,
+                         .identity = kCasterHero,
+                         .outfit = {.army = kDuelArmy,
+                                    .worn = HeroOutfit::Pairs{{kSchoolBook % 13, kSchoolBook}},
+                                    .backpack = std::vector<int>{}}}};
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -418,7 +436,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
-      {"first march", firstMarch()},
+      {"first march", firstMarch()}, {"casters", casters()},
   };
   return kScenes;
 }

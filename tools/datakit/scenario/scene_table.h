@@ -25,6 +25,29 @@ constexpr int8_t kWater = kTerrainWater;
 constexpr int8_t kRock = kTerrainRock;
 constexpr int kTerrainKinds = 10;
 
+// A hero of its own: the kit's hero of an identity of its own with, where
+// given, parts of its own; each part given replaces the kit hero's.
+struct HeroOutfit {
+  using Pairs = std::vector<std::pair<int, int>>;
+  int identity = 10;  // the first colour's first hero's: plus the seed's remainder by 8
+  int heroId = -1;    // the identity and portrait it shows instead, when not -1
+  int experience = -1;
+  std::optional<Pairs> skills = {};  // {skill, level}
+  std::optional<Pairs> army = {};    // {creature, count}, the other stacks empty
+  std::optional<Pairs> worn = {};    // {slot, artifact}, the other slots empty
+  std::optional<std::vector<int>> backpack = {};
+};
+
+// What a scene gives a colour's hero placed by its town, over the kit's:
+// a hero of its own of an identity (as it is, not by the seed), parts of
+// its own, and whether it goes where it likes.
+struct ColourHero {
+  int colour = 1;
+  std::optional<int> identity = {};
+  HeroOutfit outfit = {};
+  bool roams = false;
+};
+
 // A stack of creatures: the creature, how many, and its slot (-1: the
 // first free one).
 struct Stack {
@@ -159,7 +182,9 @@ inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1
 // the whole ground is free land; a fixed stand is the point itself,
 // whatever stands there (made free land first when the stand is
 // cleared); with cells, the first of them (counted from the point) that
-// is free land. The ground's cells not yet taken are painted
+// is free land. A stand counted from the second colour's hero (when it
+// has one) is laid once the objects before the scattered ones are. The
+// ground's cells not yet taken are painted
 // when a terrain is given (the patches over it, and a road along a box),
 // and then kept from every other object. An early stand's ground is laid
 // before the roads, where it and a ring around it are free whatever their
@@ -171,6 +196,7 @@ struct Stand {
   int lastRing = 0;
   bool fixed = false;
   bool cleared = false;
+  bool fromSecondHero = false;
   std::vector<std::pair<int, int>> cells = {};
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
@@ -207,7 +233,11 @@ struct Scene {
   // The town whose taking wins (when the map's victory is a town's): no
   // garrison holds it.
   std::optional<int> townToTake = {};
+  std::vector<ColourHero> colourHeroes = {};
 };
+
+// The caster's duel's army, both heroes'.
+inline const HeroOutfit::Pairs kDuelArmy = {{6, 20}, {7, 15}, {10, 8}, {4, 20}};
 
 // The scene of that name; an unknown name throws.
 const Scene& KitScene(const std::string& name);

@@ -15,6 +15,8 @@ namespace datakit::kitmaps {
 std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
   const mapPoint gate = towns_[static_cast<size_t>(townIndex(stand.town))].entrance;
+  if (stand.fromSecondHero && enemyHero_.IsNone()) return std::nullopt;
+  const mapPoint from = stand.fromSecondHero ? enemyHero_ : gate;
   const Box ground = stand.ground.value_or(Box{});
   auto ready = [&](int x, int y) {
     if (stand.early) {
@@ -26,7 +28,7 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
       return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     });
   };
-  const int px = gate.x() + stand.dx, py = gate.y() + stand.dy;
+  const int px = from.x() + stand.dx, py = from.y() + stand.dy;
   if (!stand.cells.empty()) {
     for (const auto& [dx, dy] : stand.cells) {
       const int x = px + dx, y = py + dy;

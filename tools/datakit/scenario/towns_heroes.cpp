@@ -67,8 +67,8 @@ void MapBuilder::placeHeroes() {
   for (int player = 0; player < spec_.players; ++player) {
     // Three hearths: red's hero goes beside blue's, once that stands.
     if (spec_.hearths && player == 0) continue;
-    // Caster's duel: the first hero goes beside the caster.
-    if (spec_.casters && player == 0) continue;
+    // A first hero standing by the second colour's comes once that stands.
+    if (player == 0 && firstHeroLate()) continue;
     // The quiet neighbour has no hero.
     if (spec_.quietNeighbour && player == 1) continue;
     const Place& town = towns_[player];
@@ -84,13 +84,9 @@ void MapBuilder::placeHeroes() {
     heroPlacement& hero = object->hero;
     hero.owner = static_cast<uint8_t>(player);
     hero.heroId = -1;
-    if (player == 0) {
-      // The market towns' hero is of the fighting class of its kind,
-      // which starts without the spell book: the mage guild offers it one.
-      customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
-      dressHero(hero, spec_.firstHero);
-      ownHero_ = place.entrance;
-    }
+    // The market towns' hero is of the fighting class of its kind, which
+    // starts without the spell book: the mage guild offers it one.
+    if (player == 0) dressFirstHero(hero, place);
     if (spec_.warlords && player < 2) {
       if (player == 1) customHero(hero, 20 + spec_.seed % 8);
       warlordHero(hero, player);
@@ -100,7 +96,14 @@ void MapBuilder::placeHeroes() {
     if (spec_.hearths && player == 1) weakenHearthsHero(hero);
     // Tan's hero goes where it likes: a computer playing tan on walks it.
     if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
-    if (spec_.casters && player == 1) castersDuelCaster(hero);
+    for (const Scene* scene : scenes_) {
+      for (const ColourHero& colour : scene->colourHeroes) {
+        if (colour.colour != player) continue;
+        if (colour.identity) customHero(hero, *colour.identity);
+        dressHero(hero, colour.outfit);
+        if (colour.roams) hero.patrol = kRoamsFreely;
+      }
+    }
     if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
     // The quiet neighbour's computer hero goes where it likes.
     if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
@@ -138,6 +141,31 @@ void MapBuilder::placeHeroes() {
     drawn->hero.owner = static_cast<uint8_t>(spec_.players - 1);
     if (spec_.heroesPerPlayer > 1) drawn->hero.patrol = kRoamsFreely;
     drawn->hero.heroId = -1;
+  }
+}
+
+// The first colour's first hero, its own, at the place.
+void MapBuilder::dressFirstHero(heroPlacement& hero, const Place& place) {
+  hero.owner = 0;
+  hero.heroId = -1;
+  customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
+  dressHero(hero, spec_.firstHero);
+  ownHero_ = place.entrance;
+}
+
+// Whether a scene's first hero stands by the second colour's hero.
+bool MapBuilder::firstHeroLate() const {
+  return std::any_of(scenes_.begin(), scenes_.end(),
+                     [](const Scene* scene) { return scene->stand && scene->stand->fromSecondHero; });
+}
+
+// The first heroes standing by the second colour's, once the objects
+// before the scattered ones are laid.
+void MapBuilder::layLateStands() {
+  for (const Scene* scene : scenes_) {
+    if (!scene->stand || !scene->stand->fromSecondHero) continue;
+    Place place;
+    if (scenarioObject* object = placeStandingHero(*scene->stand, place)) dressFirstHero(object->hero, place);
   }
 }
 
