@@ -42,7 +42,6 @@ scenarioMap MapBuilder::build() {
   if (spec_.market) placeMarketTownWindowObjects();
   layScenes(&Scene::beforeObjects);
   if (spec_.market) placeTavernGuildObjects();
-  if (spec_.hearths) placeHearthsHero();
   layLateStands();
   if (spec_.isles) placeIslandObjects();
   // The isles' only treasure is the island's.

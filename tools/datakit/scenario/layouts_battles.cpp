@@ -1,4 +1,4 @@
-// Scenes of fights: the three hearths and the meeting.
+// Scenes of fights: the meeting.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
@@ -40,29 +40,6 @@ scenarioObject* MapBuilder::placeMeetingHero(int player, Place& place) {
   monster.monsterCount = 12;
   monster.hasTreasure = 0;
   return &map_.objects[first];
-}
-
-// Blue's hero: a few of the weakest creatures.
-void MapBuilder::weakenHearthsHero(heroPlacement& hero) {
-  hero.hasArmy = 1;
-  setArmy(hero, {{0, 3}});
-}
-
-// Red's hero, strong, two steps from blue's on the side away from blue's
-// town (or the nearest free cell two steps off).
-void MapBuilder::placeHearthsHero() {
-  if (enemyHero_.IsNone()) return;
-  const int bx = enemyHero_.x(), by = enemyHero_.y();
-  const int away = towns_[1].entrance.x() <= bx ? 1 : -1;
-  Place place;
-  scenarioObject* object = placeOnFirstFreeLand(
-      kitTemplate(34, 0), bx, by, {{2 * away, 0}, {2 * away, 1}, {2 * away, -1}, {0, 2}, {0, -2}, {-2 * away, 0}}, place);
-  if (!object) return;
-  heroPlacement& hero = object->hero;
-  hero.owner = 0;
-  customHero(hero, 10 + spec_.seed % 8);
-  setArmy(hero, {{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}});
-  ownHero_ = place.entrance;
 }
 
 }  // namespace datakit::kitmaps

@@ -90,8 +90,6 @@ class MapBuilder {
                                                   const std::function<bool(int, int)>& accept) const;
   bool groundFree(int left, int top, int right, int bottom, bool land) const;
   size_t addHero(int x, int y, Place& place);
-  scenarioObject* placeOnFirstFreeLand(const KitTemplate& entry, int x, int y,
-                                       const std::vector<std::pair<int, int>>& offsets, Place& place);
   void placeShipyard();
 
   // The records objects and heroes carry (records.cpp).
@@ -131,11 +129,8 @@ class MapBuilder {
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the hearths and the
-  // meeting.
+  // Laid-out scenes of fights (layouts_battles.cpp): the meeting.
   scenarioObject* placeMeetingHero(int player, Place& place);
-  static void weakenHearthsHero(heroPlacement& hero);
-  void placeHearthsHero();
 
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
   // and the quiet neighbour.

@@ -171,8 +171,8 @@ MapSpec islesMapSpec() {
 // captive's prison and unexplored land within a day's walk of it);
 // taking blue's town wins.
 MapSpec hearthsMapSpec() {
-  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
-          .seed = 1900};
+  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .scenes = {"hearths"},
+          .firstHero = {.army = HeroOutfit::Pairs{{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}}}, .seed = 1900};
 }
 
 // Two heroes meet: the first colour's hero, wearing an artifact in every

@@ -404,6 +404,18 @@ Scene firstMarch() {
   return scene;
 }
 
+// Three hearths: red's hero (strong) two steps from blue's (weak, a
+// few of the weakest creatures), on the side away from blue's town, or
+// the nearest free cell two steps off; tan's hero goes where it likes (a
+// computer playing tan on walks it).
+Scene hearths() {
+  Scene scene;
+  scene.stand = Stand{.town = 1, .fromSecondHero = true, .awayFromTown = true,
+                      .cells = {{2, 0}, {2, 1}, {2, -1}, {0, 2}, {0, -2}, {-2, 0}}};
+  scene.colourHeroes = {{.colour = 1, .outfit = {.army = HeroOutfit::Pairs{{0, 3}}}}, {.colour = 2, .roams = true}};
+  return scene;
+}
+
 // The caster's duel: the first hero on a free cell beside the second
 // colour's, the caster: hero 9 of the second class, with the spell book
 // and the blessing, wearing the school book that holds the damage spells
@@ -436,7 +448,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
-      {"first march", firstMarch()}, {"casters", casters()},
+      {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()},
   };
   return kScenes;
 }

@@ -183,8 +183,10 @@ inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1
 // whatever stands there (made free land first when the stand is
 // cleared); with cells, the first of them (counted from the point) that
 // is free land. A stand counted from the second colour's hero (when it
-// has one) is laid once the objects before the scattered ones are. The
-// ground's cells not yet taken are painted
+// has one) is laid once the objects before the scattered ones are, its
+// cells' columns counted away from the stand's town when asked: mirrored
+// when the town's gate lies east of that hero. The ground's cells not yet
+// taken are painted
 // when a terrain is given (the patches over it, and a road along a box),
 // and then kept from every other object. An early stand's ground is laid
 // before the roads, where it and a ring around it are free whatever their
@@ -197,6 +199,7 @@ struct Stand {
   bool fixed = false;
   bool cleared = false;
   bool fromSecondHero = false;
+  bool awayFromTown = false;
   std::vector<std::pair<int, int>> cells = {};
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};

@@ -17,6 +17,7 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const mapPoint gate = towns_[static_cast<size_t>(townIndex(stand.town))].entrance;
   if (stand.fromSecondHero && enemyHero_.IsNone()) return std::nullopt;
   const mapPoint from = stand.fromSecondHero ? enemyHero_ : gate;
+  const int mirror = stand.awayFromTown && gate.x() > from.x() ? -1 : 1;
   const Box ground = stand.ground.value_or(Box{});
   auto ready = [&](int x, int y) {
     if (stand.early) {
@@ -31,7 +32,7 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const int px = from.x() + stand.dx, py = from.y() + stand.dy;
   if (!stand.cells.empty()) {
     for (const auto& [dx, dy] : stand.cells) {
-      const int x = px + dx, y = py + dy;
+      const int x = px + dx * mirror, y = py + dy;
       if (inside(x, y) && !blocked_[at(x, y, 0)] && isLand(x, y, 0)) return std::pair{x, y};
     }
     return std::nullopt;

@@ -65,8 +65,6 @@ void MapBuilder::placeHeroes() {
   // Each player's hero near its town: the first a hero of its own, the
   // others drawn for their town type when the game starts.
   for (int player = 0; player < spec_.players; ++player) {
-    // Three hearths: red's hero goes beside blue's, once that stands.
-    if (spec_.hearths && player == 0) continue;
     // A first hero standing by the second colour's comes once that stands.
     if (player == 0 && firstHeroLate()) continue;
     // The quiet neighbour has no hero.
@@ -93,9 +91,6 @@ void MapBuilder::placeHeroes() {
       warlordPlaces_.push_back(place.entrance);
     }
     if (player == 1) enemyHero_ = place.entrance;
-    if (spec_.hearths && player == 1) weakenHearthsHero(hero);
-    // Tan's hero goes where it likes: a computer playing tan on walks it.
-    if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
     for (const Scene* scene : scenes_) {
       for (const ColourHero& colour : scene->colourHeroes) {
         if (colour.colour != player) continue;
