@@ -129,9 +129,6 @@ class MapBuilder {
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the meeting.
-  scenarioObject* placeMeetingHero(int player, Place& place);
-
   // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
   // and the quiet neighbour.
   static void warlordHero(heroPlacement& hero, int player);
@@ -205,9 +202,9 @@ class MapBuilder {
   mapPoint monsterPlace_ = mapPoint::None();
   std::optional<std::pair<int, int>> earlyStand_;  // the early stand's hero, once its ground is laid
 
-  // The meeting's second-colour hero, placed with the first colour's.
-  size_t meetingEnemy_ = SIZE_MAX;
-  Place meetingEnemyPlace_;
+  // The second colour's hero a stand placed, with the first colour's.
+  size_t secondHeroAtStand_ = SIZE_MAX;
+  Place secondHeroPlace_;
   int counter_ = 0;
   int disposition_ = 0;
 };

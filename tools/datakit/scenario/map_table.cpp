@@ -180,7 +180,7 @@ MapSpec hearthsMapSpec() {
 // hero of its own leading a single stack on the cell east of it; the second
 // colour's town, one of its heroes, a garrison and a monster are in view.
 MapSpec meetingMapSpec() {
-  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
+  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .scenes = {"meeting"},
           .firstHero = meetingHero(), .seed = 1900};
 }
 

@@ -434,6 +434,23 @@ Scene casters() {
   return scene;
 }
 
+// The meeting: the first hero by the second colour's town, with a
+// companion of its own leading a single stack on the cell east of it,
+// the second colour's hero four cells east and one south, a garrison
+// below and a monster down and left, none next to another.
+Scene meeting() {
+  Scene scene;
+  scene.stand = Stand{
+      .town = 1, .dx = -2, .dy = 3, .lastRing = 8,
+      .beside = {at(34, 0, 1, 0,
+                    {.owner = 0,
+                     .hero = HeroOutfit{.identity = 50, .army = HeroOutfit::Pairs{{4, 6}}, .worn = HeroOutfit::Pairs{},
+                                        .backpack = std::vector<int>{}}}),
+                 at(34, 0, 4, 1, {.secondColoursHero = true}), at(33, 0, 2, 4),
+                 at(54, 0, -3, 2, {.monsterCount = 12, .hasTreasure = 0})}};
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -448,7 +465,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
-      {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()},
+      {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
   };
   return kScenes;
 }

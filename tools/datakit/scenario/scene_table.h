@@ -99,6 +99,10 @@ struct Contents {
   std::optional<int> eventPlayers = {};
   std::optional<int> eventThirdFlag = {};
   bool captive = false;  // a prison's hero of its own, no colour's, named "Captive"
+  // A hero of its own (its identity plus the seed's remainder by 8) with
+  // the outfit's parts.
+  std::optional<HeroOutfit> hero = {};
+  bool secondColoursHero = false;  // the hero the second colour's stands on, not one by its town
   // A town's buildings, these alone: the first town's usual ones and
   // these of its type.
   std::optional<std::vector<int>> buildings = {};

@@ -159,6 +159,10 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     placedSinceFirst = true;
     previous = entranceOf(entry, object->x, object->y, object->level);
     fillContents(*object, each.contents);
+    if (each.contents.secondColoursHero) {
+      secondHeroAtStand_ = static_cast<size_t>(object - map_.objects.data());
+      secondHeroPlace_ = {object->x, object->y, object->level, previous};
+    }
   }
 }
 
@@ -201,6 +205,10 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     } else {
       object.owner = static_cast<uint8_t>(*contents.owner);
     }
+  }
+  if (contents.hero) {
+    customHero(object.hero, contents.hero->identity + static_cast<int>(spec_.seed % 8));
+    dressHero(object.hero, *contents.hero);
   }
   if (contents.amount) object.amount = *contents.amount;
   if (contents.message) {

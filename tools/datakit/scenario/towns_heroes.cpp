@@ -75,7 +75,10 @@ void MapBuilder::placeHeroes() {
     for (const Scene* scene : scenes_) {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
     }
-    if (!object && spec_.meeting) object = placeMeetingHero(player, place);
+    if (!object && player == 1 && secondHeroAtStand_ < map_.objects.size()) {
+      place = secondHeroPlace_;
+      object = &map_.objects[secondHeroAtStand_];
+    }
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
     if (!object) continue;
