@@ -47,12 +47,10 @@ scenarioMap MapBuilder::build() {
   // The isles' only treasure is the island's.
   if (!spec_.isles) placeObjects();
   layScenes(&Scene::afterObjects);
-  if (spec_.quietNeighbour) placeQuietNeighbourObjects();
   // Last, so that every other object stands where it stood before.
   if (spec_.warlords) AddTwoWarlordsMines();
   if (spec_.warlords) AddTwoWarlordsGateTowns();
   writeHeader();
-  if (spec_.quietNeighbour) quietNeighbourHeader();
   addEventsAndRumours();
   return std::move(map_);
 }

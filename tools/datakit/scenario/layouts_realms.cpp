@@ -1,13 +1,10 @@
-// Realms laid out: the two warlords, the market towns and the quiet
-// neighbour.
+// Realms laid out: the two warlords and the market towns.
 #include "tools/datakit/scenario/map_builder.h"
 
 #include "game/town/building_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -346,48 +343,6 @@ void MapBuilder::placeTavernGuildObjects() {
   second->hero.owner = 1;
   second->hero.heroId = -1;
   second->hero.patrol = kWatchRadius;
-}
-
-// On the road between the two towns: resource piles, a mine, a dwelling
-// and a weak monster, each a step or two beside it.
-void MapBuilder::placeQuietNeighbourObjects() {
-  if (towns_.size() < 2) return;
-  const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
-  struct Stop {
-    int kind, subtype;
-    double along;
-  };
-  static constexpr Stop kStops[] = {{79, 0, 0.2}, {79, 6, 0.35}, {53, 2, 0.5}, {17, 0, 0.65}, {54, 0, 0.8}};
-  for (const Stop& stop : kStops) {
-    const int x = static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * stop.along));
-    const int y = static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * stop.along));
-    scenarioObject* object = placeSomewhere(kitTemplate(stop.kind, stop.subtype), 0, nullptr, x, y, 4);
-    if (!object) continue;
-    if (stop.kind == 54) {
-      object->monsterCount = 3;
-      object->disposition = 0;
-      object->hasTreasure = 0;
-    }
-  }
-}
-
-// The first colour is the computer's alone, the second the person's;
-// neither has a main town, so the game's set-up gives them no hero.
-void MapBuilder::quietNeighbourHeader() {
-  mapHeaderPlayer& computer = map_.header.players[0];
-  computer.canBeHuman = 0;
-  computer.canBeComputer = 1;
-  // Its one hero is the map's: the set-up adds none in its town.
-  computer.hasMainTown = 0;
-  computer.mainTown = mapPoint{};
-  mapHeaderPlayer& person = map_.header.players[1];
-  person.canBeHuman = 1;
-  person.canBeComputer = 0;
-  person.hasMainTown = 0;
-  person.mainTown = mapPoint{};
-  person.hero = -1;
-  person.heroPortrait = -1;
-  std::memset(person.heroName, 0, sizeof person.heroName);
 }
 
 }  // namespace datakit::kitmaps

@@ -108,6 +108,7 @@ class MapBuilder {
   void dressFirstHero(heroPlacement& hero, const Place& place);
   bool firstHeroLate() const;
   void layLateStands();
+  bool heroless(int colour) const;
   void planTown(townSetup& town, int index, const TownPlan& plan);
 
   // The header, conditions, events and rumours (header.cpp).
@@ -129,8 +130,8 @@ class MapBuilder {
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
-  // and the quiet neighbour.
+  // Laid-out realms (layouts_realms.cpp): the warlords and the market
+  // towns.
   static void warlordHero(heroPlacement& hero, int player);
   void placeWarlordArtifacts();
   void AddTwoWarlordsTownBuildings(townSetup& town, int index);
@@ -142,8 +143,6 @@ class MapBuilder {
   void placeMarketTownWindowObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();
-  void placeQuietNeighbourObjects();
-  void quietNeighbourHeader();
 
   // Laid-out waters (layouts_water.cpp): the isles.
   void layIsles();

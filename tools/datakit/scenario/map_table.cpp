@@ -149,7 +149,7 @@ MapSpec grailMapSpec() {
 // road of about 20 cells away, held by a few creatures and no hero; piles,
 // a mine, a dwelling and a monster lie on the road between them.
 MapSpec quietNeighbourMapSpec() {
-  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true,
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .scenes = {"quiet neighbour"},
           .towns = {{.bits = 0x3ull << 30}, {.town = 1, .garrison = std::vector<std::pair<int, int>>{{14, 4}}}},
           .seed = 2100};
 }

@@ -52,7 +52,6 @@ struct MapSpec {
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
-  bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
   HeroOutfit firstHero = {};  // the first colour's first hero

@@ -451,6 +451,26 @@ Scene meeting() {
   return scene;
 }
 
+// The quiet neighbour: the first colour the computer's alone, with one
+// hero that goes where it likes, the second the person's, without a
+// hero; neither has a main town listed, so the game's set-up gives them
+// no hero. No prison nor drawn hero; on the road between the two towns
+// resource piles, a mine, a dwelling and a weak monster, each a step or
+// two beside it.
+Scene quietNeighbour() {
+  Scene scene;
+  scene.colourHeroes = {{.colour = 0, .roams = true}, {.colour = 1, .none = true}};
+  scene.noOtherHeroes = true;
+  for (const auto& [kind, subtype, along] : {std::tuple{79, 0, 20}, {79, 6, 35}, {53, 2, 50}, {17, 0, 65}}) {
+    scene.afterObjects.push_back(
+        {.kind = kind, .subtype = subtype, .from = From::BetweenTowns, .along = along, .radii = {4}});
+  }
+  scene.afterObjects.push_back({.kind = 54, .from = From::BetweenTowns, .along = 80, .radii = {4},
+                                .contents = {.monsterCount = 3, .disposition = 0, .hasTreasure = 0}});
+  scene.headerColours = {{.colour = 0, .computer = true}, {.colour = 1, .human = true}};
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -466,6 +486,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
       {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
+      {"quiet neighbour", quietNeighbour()},
   };
   return kScenes;
 }

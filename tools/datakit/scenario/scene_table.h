@@ -46,6 +46,15 @@ struct ColourHero {
   std::optional<int> identity = {};
   HeroOutfit outfit = {};
   bool roams = false;
+  bool none = false;  // the colour has no hero by its town
+};
+
+// Who may play a colour, in the map's header; its main town is not
+// listed and it names no hero, so the game's set-up gives it none.
+struct HeaderColour {
+  int colour = 0;
+  bool human = false;
+  bool computer = false;
 };
 
 // A stack of creatures: the creature, how many, and its slot (-1: the
@@ -114,6 +123,7 @@ enum class From : uint8_t {
   AwayFromSecond,  // the anchor, its rows counted away from the second colour's hero
   HeroesMiddle,    // halfway between the first and the second colour's heroes
   Previous,        // the entrance of the placement before (left out when that found no room)
+  BetweenTowns,    // along the line from the first colour's main town's gate to the second's
 };
 
 // How a placement finds its cell from its point.
@@ -137,6 +147,7 @@ struct Placement {
   int kind = 0;
   int subtype = 0;  // or kOwnersTownType
   From from = From::Anchor;
+  int along = 0;  // BetweenTowns: how far along, in hundredths
   int dx = 0;
   int dy = 0;
   int level = 0;  // left out on a map without it
@@ -241,6 +252,8 @@ struct Scene {
   // garrison holds it.
   std::optional<int> townToTake = {};
   std::vector<ColourHero> colourHeroes = {};
+  bool noOtherHeroes = false;  // no prison, placeholders or drawn hero
+  std::vector<HeaderColour> headerColours = {};
 };
 
 // The caster's duel's army, both heroes'.

@@ -4,6 +4,7 @@
 #include "tools/datakit/scenario/map_builder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -124,7 +125,7 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
 // they are counted from is not on the map.
 void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoint anchor) {
   const bool anchorNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
-    return each.from != From::Previous && each.seek != Seek::Anywhere;
+    return each.from != From::Previous && each.from != From::BetweenTowns && each.seek != Seek::Anywhere;
   });
   const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
     return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle;
@@ -140,6 +141,12 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     if (each.from == From::HeroesMiddle) {
       x = (ownHero_.x() + enemyHero_.x()) / 2 + each.dx;
       y = (ownHero_.y() + enemyHero_.y()) / 2 + each.dy;
+    }
+    if (each.from == From::BetweenTowns) {
+      const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
+      const double along = each.along / 100.0;
+      x = static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * along)) + each.dx;
+      y = static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * along)) + each.dy;
     }
     if (each.from == From::Previous) {
       if (previous.IsNone()) continue;

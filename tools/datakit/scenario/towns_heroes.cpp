@@ -67,8 +67,7 @@ void MapBuilder::placeHeroes() {
   for (int player = 0; player < spec_.players; ++player) {
     // A first hero standing by the second colour's comes once that stands.
     if (player == 0 && firstHeroLate()) continue;
-    // The quiet neighbour has no hero.
-    if (spec_.quietNeighbour && player == 1) continue;
+    if (heroless(player)) continue;
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
@@ -103,8 +102,6 @@ void MapBuilder::placeHeroes() {
       }
     }
     if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
-    // The quiet neighbour's computer hero goes where it likes.
-    if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
     for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
       scenarioObject* another =
           placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
@@ -120,7 +117,7 @@ void MapBuilder::placeHeroes() {
   if (spec_.warlords) placeWarlordArtifacts();
   if (spec_.warlords) AddTwoWarlordsVisitObjects();
   // A hero held in a prison, and a hero drawn for the last player.
-  if (spec_.quietNeighbour) return;
+  if (std::any_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noOtherHeroes; })) return;
   if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
     customHero(prison->hero, 40 + spec_.seed % 8);
     prison->hero.owner = 255;
@@ -165,6 +162,16 @@ void MapBuilder::layLateStands() {
     Place place;
     if (scenarioObject* object = placeStandingHero(*scene->stand, place)) dressFirstHero(object->hero, place);
   }
+}
+
+// Whether a scene leaves the colour without a hero by its town.
+bool MapBuilder::heroless(int colour) const {
+  for (const Scene* scene : scenes_) {
+    for (const ColourHero& each : scene->colourHeroes) {
+      if (each.colour == colour && each.none) return true;
+    }
+  }
+  return false;
 }
 
 // The first player's town has buildings of its own and events, the
