@@ -48,8 +48,7 @@ scenarioMap MapBuilder::build() {
   if (!spec_.isles) placeObjects();
   layScenes(&Scene::afterObjects);
   // Last, so that every other object stands where it stood before.
-  if (spec_.warlords) AddTwoWarlordsMines();
-  if (spec_.warlords) AddTwoWarlordsGateTowns();
+  layTownPairs();
   writeHeader();
   addEventsAndRumours();
   return std::move(map_);

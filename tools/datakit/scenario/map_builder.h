@@ -127,17 +127,12 @@ class MapBuilder {
   scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
+  void layTownPairs();
+  void layTownPair(const TownPair& towns);
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out realms (layouts_realms.cpp): the warlords and the market
-  // towns.
-  static void warlordHero(heroPlacement& hero, int player);
-  void placeWarlordArtifacts();
-  void AddTwoWarlordsTownBuildings(townSetup& town, int index);
-  void AddTwoWarlordsVisitObjects();
-  void AddTwoWarlordsMines();
-  void AddTwoWarlordsGateTowns();
+  // Laid-out realms (layouts_realms.cpp): the market towns.
   void placeMarketObjects();
   scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
   void placeMarketTownWindowObjects();
@@ -195,8 +190,6 @@ class MapBuilder {
   mapPoint ownHero_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
 
-  // The warlords' first heroes, where they stand.
-  std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
   std::optional<std::pair<int, int>> earlyStand_;  // the early stand's hero, once its ground is laid

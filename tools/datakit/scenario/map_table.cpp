@@ -259,6 +259,16 @@ TownPlan arenaCastle() {
           .garrison = std::vector<std::pair<int, int>>{{98, 15}, {100, 8}, {102, 4}}};
 }
 
+// Two warlords: each main town starts with a fort and its first two
+// dwellings (so the third may follow) and may build a marketplace; the
+// second colour's has no tavern, so a hire there buys one first.
+std::vector<TownPlan> warlordsTowns() {
+  const std::vector<int> built = {kBuildingFort, kBuildingFirstDwelling, kBuildingFirstDwelling + 1};
+  std::vector<int> withTavern = built;
+  withTavern.push_back(kBuildingTavern);
+  return {{.buildings = withTavern, .noSecondMask = true}, {.town = 1, .rebuilt = true, .buildings = built}};
+}
+
 }  // namespace
 
 std::vector<scenarioTimedEvent> UsualEvents() {
@@ -377,8 +387,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // luck artifact), the second colour's wears the spell book, and two
   // artifacts lie on the ground beside each of them. The second colour
   // also holds two towns of the town-gate type, far apart.
-  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
-                   .seed = 1500});
+  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .scenes = {"warlords"},
+                   .towns = warlordsTowns(), .seed = 1500});
   specs.push_back(spellsMapSpec());
   // Sacrifice and upgrades: the first hero, of a class of the sixth town
   // type, wears and carries 25 artifacts of every class and leads a few

@@ -29,6 +29,7 @@ struct TownPlan {
   int type = -1;         // the town type whose bits the buildings take; -1 the town's own
   std::vector<int> buildings = {};
   uint64_t bits = 0;  // further bits of the scenario's building mask
+  bool noSecondMask = false;  // the scenario's second building mask cleared
   std::optional<std::vector<std::pair<int, int>>> garrison = {};  // {creature, count} by slot, the others empty
 };
 
@@ -50,7 +51,6 @@ struct MapSpec {
   int heroesPerPlayer = 1;  // heroes near each player's town
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
-  bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order

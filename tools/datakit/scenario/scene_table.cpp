@@ -2,6 +2,7 @@
 #include "tools/datakit/scenario/scene_table.h"
 
 #include "game/state/object_kinds.h"
+#include "game/town/building_ids.h"
 
 #include <map>
 #include <stdexcept>
@@ -471,6 +472,65 @@ Scene quietNeighbour() {
   return scene;
 }
 
+// Two warlords: the first colour's first hero carries artifacts 7, 20,
+// luck 46 (three for the two ring slots) and morale 49; the second
+// colour's (hero 24) wears the spell book and carries 8 and 21 (both for
+// slot 8), morale 50 and luck 48; both go where they like. Beside each,
+// two artifacts to pick up, then within two days' walk the objects a
+// computer hero buys, recruits, upgrades and learns at, and more to pick
+// up and fight: an artifact merchant, a war-machine factory, a hill fort,
+// a university, a garrison of its own colour, a creature pool, two
+// dwellings (the first of a level-0 creature), a mine, a spell shrine,
+// resource piles, an artifact, a scroll and a monster. A mine of each
+// resource, no colour's, for each of them, a few steps from its town
+// where there is room, else wherever one fits. The second colour also
+// holds two towns of the type whose town gate takes a hero from one of
+// its colour's towns to another, far apart, so that a hero far from one
+// is near the other: a tavern and what the town gate needs (the fort's
+// first two levels), so that the gate is one purchase away.
+Scene warlords() {
+  constexpr int kGateTownType = 3;
+  Scene scene;
+  scene.colourHeroes = {
+      {.colour = 0, .outfit = {.worn = HeroOutfit::Pairs{}, .backpack = std::vector<int>{7, 20, 49, 46}}, .roams = true},
+      {.colour = 1,
+       .identity = 24,
+       .outfit = {.worn = HeroOutfit::Pairs{{17, 0}}, .backpack = std::vector<int>{8, 21, 50, 48}},
+       .roams = true}};
+  for (From from : {From::Anchor, From::SecondHero}) {
+    for (int subtype : {12, 30}) {
+      scene.withHeroes.push_back({.kind = 5, .subtype = subtype, .from = from, .radii = {3, 5, 8}});
+    }
+  }
+  for (int colour = 0; colour < 2; ++colour) {
+    const From from = colour == 0 ? From::Anchor : From::SecondHero;
+    auto visit = [&](int kind, int subtype, Contents contents = {}) {
+      scene.withHeroes.push_back(
+          {.kind = kind, .subtype = subtype, .from = from, .radii = {4, 7, 10}, .contents = std::move(contents)});
+    };
+    for (const auto& [kind, subtype] : {std::pair{7, 0}, {106, 0}, {35, 0}, {104, 0}}) visit(kind, subtype);
+    visit(33, 0, {.owner = colour, .army = std::vector<Stack>{{1, 8, 0}}});
+    for (const auto& [kind, subtype] : {std::pair{78, 0}, {17, 0}, {20, 0}, {53, 2}, {63, 0}}) visit(kind, subtype);
+    visit(79, 0, {.amount = 10});
+    visit(79, 6, {.amount = 5});
+    visit(5, 7);
+    visit(93, 0);
+    visit(54, 0, {.monsterCount = 3});
+  }
+  for (int town = 0; town < 2; ++town) {
+    for (int resource = 0; resource < 7; ++resource) {
+      scene.afterObjects.push_back(
+          {.kind = 53, .subtype = resource, .from = From::TownGate, .town = town, .radii = {6, 9, 12, 16}});
+      // The map is full near some towns: the mine goes wherever it fits.
+      scene.afterObjects.push_back(
+          {.kind = 53, .subtype = resource, .seek = Seek::Anywhere, .orElse = true, .required = true});
+    }
+  }
+  scene.townPair = TownPair{.type = kGateTownType, .owner = 1,
+                            .buildings = {kBuildingTavern, kBuildingFort, kBuildingFort + 1}};
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -486,7 +546,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
       {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
-      {"quiet neighbour", quietNeighbour()},
+      {"quiet neighbour", quietNeighbour()}, {"warlords", warlords()},
   };
   return kScenes;
 }

@@ -124,6 +124,8 @@ enum class From : uint8_t {
   HeroesMiddle,    // halfway between the first and the second colour's heroes
   Previous,        // the entrance of the placement before (left out when that found no room)
   BetweenTowns,    // along the line from the first colour's main town's gate to the second's
+  SecondHero,      // the second colour's first hero
+  TownGate,        // a town's gate
 };
 
 // How a placement finds its cell from its point.
@@ -148,6 +150,7 @@ struct Placement {
   int subtype = 0;  // or kOwnersTownType
   From from = From::Anchor;
   int along = 0;  // BetweenTowns: how far along, in hundredths
+  int town = 0;   // TownGate: the players' main towns first
   int dx = 0;
   int dy = 0;
   int level = 0;  // left out on a map without it
@@ -233,6 +236,17 @@ struct TownGate {
   int y = 0;
 };
 
+// Two towns of a colour as far apart as the map allows (at least half its
+// size in steps apart), each on ground that with a ring around it holds
+// nothing yet, not even a river (its water and rock become grass), both
+// reached on foot from the colour's main town; laid after every other
+// object, so that nothing else moves, with these buildings alone.
+struct TownPair {
+  int type = 0;
+  int owner = 0;
+  std::vector<int> buildings = {};
+};
+
 // A scene: where its first hero stands (if it places it), the objects
 // laid once the players' heroes stand, those laid once every hero and
 // prison is placed, before the objects scattered over the map, and those
@@ -254,6 +268,7 @@ struct Scene {
   std::vector<ColourHero> colourHeroes = {};
   bool noOtherHeroes = false;  // no prison, placeholders or drawn hero
   std::vector<HeaderColour> headerColours = {};
+  std::optional<TownPair> townPair = {};
 };
 
 // The caster's duel's army, both heroes'.

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace datakit::kitmaps {
 
@@ -125,10 +128,11 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
 // they are counted from is not on the map.
 void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoint anchor) {
   const bool anchorNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
-    return each.from != From::Previous && each.from != From::BetweenTowns && each.seek != Seek::Anywhere;
+    return each.from != From::Previous && each.from != From::BetweenTowns && each.from != From::TownGate &&
+           each.seek != Seek::Anywhere;
   });
   const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
-    return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle;
+    return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle || each.from == From::SecondHero;
   });
   if ((anchorNeeded && anchor.IsNone()) || (secondNeeded && (ownHero_.IsNone() || enemyHero_.IsNone()))) return;
   mapPoint previous = mapPoint::None();
@@ -141,6 +145,15 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     if (each.from == From::HeroesMiddle) {
       x = (ownHero_.x() + enemyHero_.x()) / 2 + each.dx;
       y = (ownHero_.y() + enemyHero_.y()) / 2 + each.dy;
+    }
+    if (each.from == From::SecondHero) {
+      x = enemyHero_.x() + each.dx;
+      y = enemyHero_.y() + each.dy;
+    }
+    if (each.from == From::TownGate) {
+      const mapPoint gate = towns_[static_cast<size_t>(townIndex(each.town))].entrance;
+      x = gate.x() + each.dx;
+      y = gate.y() + each.dy;
     }
     if (each.from == From::BetweenTowns) {
       const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
@@ -277,6 +290,79 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     object.hero.owner = 255;
     std::strcpy(object.hero.name, "Captive");
   }
+}
+
+// The scenes' pairs of towns far apart (TownPair).
+void MapBuilder::layTownPairs() {
+  for (const Scene* scene : scenes_) {
+    if (scene->townPair) layTownPair(*scene->townPair);
+  }
+}
+
+void MapBuilder::layTownPair(const TownPair& towns) {
+  const KitTemplate& shape = kitTemplate(98, towns.type);
+  // Anchors whose ground and margin hold nothing yet, not even a river.
+  std::vector<std::pair<int, int>> free;
+  for (int y = shape.height(); y + 1 < size_; ++y) {
+    for (int x = shape.width(); x + 1 < size_; ++x) {
+      bool empty = true;
+      for (int cy = y - shape.height(); cy <= y + 1 && empty; ++cy) {
+        for (int cx = x - shape.width(); cx <= x + 1 && empty; ++cx) {
+          empty = !blocked_[at(cx, cy, 0)] && map_.cells[at(cx, cy, 0)].river == 0;
+        }
+      }
+      if (empty) free.emplace_back(x, y);
+    }
+  }
+  struct Pair {
+    int apart;
+    size_t first;
+    size_t second;
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < free.size(); ++i) {
+    for (size_t j = i + 1; j < free.size(); ++j) {
+      const int dx = std::abs(free[i].first - free[j].first);
+      const int dy = std::abs(free[i].second - free[j].second);
+      // Their grounds and margins may not overlap.
+      if (dx <= shape.width() + 1 && dy <= shape.height() + 1) continue;
+      pairs.push_back({dx + dy, i, j});
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.apart > b.apart; });
+  const mapPoint home = towns_[static_cast<size_t>(towns.owner)].entrance;
+  for (const Pair& pair : pairs) {
+    if (pair.apart < size_ / 2) break;
+    const std::vector<int8_t> before = terrain_;
+    for (size_t index : {pair.first, pair.second}) {
+      const auto [x, y] = free[index];
+      for (int cy = y - shape.height(); cy <= y + 1; ++cy) {
+        for (int cx = x - shape.width(); cx <= x + 1; ++cx) {
+          if (!isLand(cx, cy, 0)) terrain_[at(cx, cy, 0)] = kGrass;
+        }
+      }
+    }
+    const std::vector<uint8_t> reach = landReachableFrom(home.x(), home.y() + 1);
+    bool reached = true;
+    for (size_t index : {pair.first, pair.second}) {
+      const mapPoint gate = entranceOf(shape, free[index].first, free[index].second, 0);
+      reached = reached && reach[at(gate.x(), gate.y() + 1, 0)];
+    }
+    terrain_ = before;
+    if (!reached) continue;
+    for (size_t index : {pair.first, pair.second}) {
+      const auto [x, y] = free[index];
+      clearToLand(x - shape.width(), y - shape.height(), x + 1, y + 1, 0);
+      townSetup& town = addObject(shape, x, y, 0).town;
+      town.owner = static_cast<int8_t>(towns.owner);
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = 0;
+      for (int building : towns.buildings) town.builtBuildings |= 1ull << mapBitOf(towns.type, building);
+      town.secondBuildingMask = 0;
+    }
+    return;
+  }
+  throw std::runtime_error("no room for a scene's pair of towns");
 }
 
 // The index among the towns of a scene's town.

@@ -87,11 +87,6 @@ void MapBuilder::placeHeroes() {
     // The market towns' hero is of the fighting class of its kind, which
     // starts without the spell book: the mage guild offers it one.
     if (player == 0) dressFirstHero(hero, place);
-    if (spec_.warlords && player < 2) {
-      if (player == 1) customHero(hero, 20 + spec_.seed % 8);
-      warlordHero(hero, player);
-      warlordPlaces_.push_back(place.entrance);
-    }
     if (player == 1) enemyHero_ = place.entrance;
     for (const Scene* scene : scenes_) {
       for (const ColourHero& colour : scene->colourHeroes) {
@@ -114,8 +109,6 @@ void MapBuilder::placeHeroes() {
     }
   }
   layScenes(&Scene::withHeroes);
-  if (spec_.warlords) placeWarlordArtifacts();
-  if (spec_.warlords) AddTwoWarlordsVisitObjects();
   // A hero held in a prison, and a hero drawn for the last player.
   if (std::any_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noOtherHeroes; })) return;
   if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
@@ -199,7 +192,6 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   } else {
     town.hasFort = static_cast<uint8_t>(index % 2);
   }
-  if (spec_.warlords && index < 2) AddTwoWarlordsTownBuildings(town, index);
   if (index == 1 || index == spec_.players) {
     town.hasName = 1;
     std::snprintf(town.name, sizeof town.name, "%s", GeneratedName(spec_.seed * 16 + static_cast<unsigned>(index)).c_str());
@@ -234,6 +226,7 @@ void MapBuilder::planTown(townSetup& town, int index, const TownPlan& plan) {
   const int type = plan.type >= 0 ? plan.type : townTypeOf(index);
   for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(type, building);
   town.builtBuildings |= plan.bits;
+  if (plan.noSecondMask) town.secondBuildingMask = 0;
   if (plan.garrison) {
     if (plan.garrison->size() > armyGroup::kSlots) throw std::runtime_error("a garrison of too many stacks");
     town.hasGarrison = 1;
