@@ -9,6 +9,7 @@
 #include "tools/datakit/scenario/map_builder.h"
 #include "tools/datakit/scenario/map_table.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +33,7 @@ scenarioMap MapBuilder::build() {
   layEarlyStands();
   joinTownsByRoads();
   digDocks();
-  if (spec_.isles) layIsles();
+  laySeas();
   for (int level = 0; level < levels_; ++level) drawRiver(level);
   restoreMissingTerrains();
   finishCells();
@@ -43,9 +44,9 @@ scenarioMap MapBuilder::build() {
   layScenes(&Scene::beforeObjects);
   if (spec_.market) placeTavernGuildObjects();
   layLateStands();
-  if (spec_.isles) placeIslandObjects();
-  // The isles' only treasure is the island's.
-  if (!spec_.isles) placeObjects();
+  if (std::none_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noScatteredObjects; })) {
+    placeObjects();
+  }
   layScenes(&Scene::afterObjects);
   // Last, so that every other object stands where it stood before.
   layTownPairs();

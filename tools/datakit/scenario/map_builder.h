@@ -52,7 +52,7 @@ class MapBuilder {
   scenarioMap build();
 
  private:
-  // The ground (ground.cpp): terrain, roads, rivers, water and the cells'
+  // The ground (ground.cpp): terrain, roads, seas, rivers, water and the cells'
   // pictures.
   void makeTerrain(int level);
   void clearToLand(int left, int top, int right, int bottom, int level);
@@ -71,6 +71,8 @@ class MapBuilder {
   bool makePond(int x, int y);
   void makeWater(int x, int y);
   void makeRock(int x, int y);
+  void laySeas();
+  void laySea(const Sea& sea);
 
   // Placing objects (placing.cpp): room for a template, the object and its
   // record, and the objects every map gets.
@@ -128,6 +130,8 @@ class MapBuilder {
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
   void layTownPairs();
+  void layIsland(const Sea& sea);
+  void keepIsland(const Sea& sea, bool kept);
   void layTownPair(const TownPair& towns);
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
@@ -138,10 +142,6 @@ class MapBuilder {
   void placeMarketTownWindowObjects();
   void placeMarketUniversity();
   void placeTavernGuildObjects();
-
-  // Laid-out waters (layouts_water.cpp): the isles.
-  void layIsles();
-  void placeIslandObjects();
 
   size_t at(int x, int y, int level) const {
     return static_cast<size_t>(x) + static_cast<size_t>(size_) * (static_cast<size_t>(y) + size_ * level);
@@ -166,10 +166,6 @@ class MapBuilder {
   // or a few steps around where it stands. 0 keeps it where it stands.
   static constexpr uint8_t kRoamsFreely = 255;
   static constexpr uint8_t kWatchRadius = 4;
-
-  // The sea's box and the island's inside it, on the surface.
-  static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
-  static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
 
   const MapSpec& spec_;
   std::vector<const Scene*> scenes_;  // the description's, by name

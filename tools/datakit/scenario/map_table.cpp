@@ -157,11 +157,11 @@ MapSpec quietNeighbourMapSpec() {
 // Isles: the first colour's town, of a type with a shipyard, launches its
 // boats into a channel that opens on a sea; the island in the sea, reached
 // only by water, holds a mine and a treasure chest. Rock walls the town's
-// land in and lines the channel, so the town's heroes go on by boat
-// (layIsles).
+// land in and lines the channel, so the town's heroes go on by boat (the
+// scene "isles").
 MapSpec islesMapSpec() {
   // The harbour town has its shipyard.
-  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .towns = {{.buildings = {kShipyard}}},
+  return {.fileName = "isles.qzm", .title = "Isles", .scenes = {"isles"}, .towns = {{.buildings = {kShipyard}}},
           .seed = 2200};
 }
 

@@ -52,7 +52,6 @@ struct MapSpec {
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
   bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
-  bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
   HeroOutfit firstHero = {};  // the first colour's first hero
   std::vector<TownPlan> towns = {};

@@ -531,6 +531,19 @@ Scene warlords() {
   return scene;
 }
 
+// The isles: the sea and its island, reached only by water, with a gold
+// mine and a treasure chest; wood for boats beside the harbour town. The
+// island's are the map's only treasure.
+Scene isles() {
+  Scene scene;
+  scene.sea = Sea{.water = {11, 11, 25, 22}, .island = {14, 14, 22, 19}, .islandObjects = {{53, 6}, {101, 0}}};
+  for (int pile = 0; pile < 3; ++pile) {
+    scene.beforeObjects.push_back({.kind = 79, .from = From::TownGate, .dy = 2, .radii = {4}});
+  }
+  scene.noScatteredObjects = true;
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -547,6 +560,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
       {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
       {"quiet neighbour", quietNeighbour()}, {"warlords", warlords()},
+      {"isles", isles()},
   };
   return kScenes;
 }

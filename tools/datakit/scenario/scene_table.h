@@ -247,6 +247,22 @@ struct TownPair {
   std::vector<int> buildings = {};
 };
 
+// A sea laid once the docks are dug, before the rivers: water over a box
+// (on the surface) with an island of grass inside it, and a channel from
+// the first colour's boat cell (two rows below its town's gate, beside
+// it) along that row to the sea's middle column and on into the sea.
+// Rock walls the town's land in, east of the sea, and lines the channel:
+// the town's heroes leave it by boat, and the island is the nearest land
+// the channel opens on. The island's objects, each on the first cell
+// (row by row, after the one before) where it fits, come first among the
+// objects before the scattered ones; the island is kept from every other
+// object but those.
+struct Sea {
+  Box water = {};
+  Box island = {};
+  std::vector<std::pair<int, int>> islandObjects = {};  // {kind, subtype}
+};
+
 // A scene: where its first hero stands (if it places it), the objects
 // laid once the players' heroes stand, those laid once every hero and
 // prison is placed, before the objects scattered over the map, and those
@@ -269,6 +285,8 @@ struct Scene {
   bool noOtherHeroes = false;  // no prison, placeholders or drawn hero
   std::vector<HeaderColour> headerColours = {};
   std::optional<TownPair> townPair = {};
+  std::optional<Sea> sea = {};
+  bool noScatteredObjects = false;  // none of the objects every map scatters
 };
 
 // The caster's duel's army, both heroes'.

@@ -110,9 +110,43 @@ void MapBuilder::layPlot(const Plot& plot, int x, int y) {
   layPlacements(plot.objects, mapPoint::Pack(left, top, 0));
 }
 
-// The scenes' placements of that part, scene by scene.
+// The sea's island objects, each on the first cell (row by row, after
+// the one before) where it fits.
+void MapBuilder::layIsland(const Sea& sea) {
+  const Box& island = sea.island;
+  const int width = island.right - island.left + 1;
+  const int cells = width * (island.bottom - island.top + 1);
+  int next = 0;
+  for (const auto& [kind, subtype] : sea.islandObjects) {
+    const KitTemplate& entry = kitTemplate(kind, subtype);
+    bool placed = false;
+    for (; next < cells && !placed; ++next) {
+      const int x = island.left + next % width, y = island.top + next / width;
+      if (!fits(entry, x, y, 0)) continue;
+      addObject(entry, x, y, 0);
+      placed = true;
+    }
+    if (!placed) throw std::runtime_error("no room on a sea's island");
+  }
+}
+
+// Whether the sea's island is kept from objects.
+void MapBuilder::keepIsland(const Sea& sea, bool kept) {
+  for (int y = sea.island.top; y <= sea.island.bottom; ++y) {
+    for (int x = sea.island.left; x <= sea.island.right; ++x) blocked_[at(x, y, 0)] = kept ? 1 : 0;
+  }
+}
+
+// The scenes' placements of that part, scene by scene: those before the
+// scattered objects after a sea's island objects, the island kept from
+// objects only once they are laid.
 void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
   for (const Scene* scene : scenes_) {
+    const bool island = part == &Scene::beforeObjects && scene->sea;
+    if (island) {
+      keepIsland(*scene->sea, false);
+      layIsland(*scene->sea);
+    }
     if (part == &Scene::withHeroes && scene->landAroundFirstHero && !ownHero_.IsNone()) {
       const Box& box = *scene->landAroundFirstHero;
       const int x = ownHero_.x(), y = ownHero_.y();
@@ -120,6 +154,7 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
                   std::min(size_ - 2, y + box.bottom), 0);
     }
     layPlacements(scene->*part, ownHero_);
+    if (island) keepIsland(*scene->sea, true);
     if (part == &Scene::afterObjects && scene->unheldArtifact >= 0) takeFromBackpacks(scene->unheldArtifact);
   }
 }
