@@ -38,11 +38,7 @@ scenarioMap MapBuilder::build() {
   restoreMissingTerrains();
   finishCells();
   placeHeroes();
-  if (spec_.market) placeMarketUniversity();
-  if (spec_.market) placeMarketObjects();
-  if (spec_.market) placeMarketTownWindowObjects();
   layScenes(&Scene::beforeObjects);
-  if (spec_.market) placeTavernGuildObjects();
   layLateStands();
   if (std::none_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noScatteredObjects; })) {
     placeObjects();

@@ -130,18 +130,14 @@ class MapBuilder {
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
   void layTownPairs();
+  scenarioObject* placeTownBelowHome(int type, const std::function<bool(mapPoint)>& ready = {});
+  const scenarioObject* ownTownOfType(int type);
   void layIsland(const Sea& sea);
   void keepIsland(const Sea& sea, bool kept);
   void layTownPair(const TownPair& towns);
   int townIndex(int town) const;
   std::optional<int> townToTake() const;
 
-  // Laid-out realms (layouts_realms.cpp): the market towns.
-  void placeMarketObjects();
-  scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
-  void placeMarketTownWindowObjects();
-  void placeMarketUniversity();
-  void placeTavernGuildObjects();
 
   size_t at(int x, int y, int level) const {
     return static_cast<size_t>(x) + static_cast<size_t>(size_) * (static_cast<size_t>(y) + size_ * level);

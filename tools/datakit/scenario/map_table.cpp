@@ -404,8 +404,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // trading post and an artifact merchant beside it and a university
   // beside the town.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .firstTownUnlisted = true, .market = true, .scenes = {"gate"}, .firstHero = {.identity = 2},
-                   .seed = 1802});
+                   .firstTownUnlisted = true, .scenes = {"gate", "market"}, .firstHero = {.identity = 2},
+                   .towns = {{.bits = ~0ull, .noSecondMask = true}}, .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

@@ -1,9 +1,8 @@
 // The descriptions of the kit's maps: what each map is (its file, title,
 // size, levels, players, teams, victory and loss conditions, its first
-// hero, its events and rumours and the seed its drawings come from), the
-// scenes of the scene table it holds (scene_table.h) and which of the
-// builder's laid-out scenes still in code. The builder (MapBuilder) makes
-// any map from its description.
+// hero, its towns' plans, its events and rumours and the seed its drawings
+// come from) and the scenes of the scene table it holds (scene_table.h).
+// The builder (MapBuilder) makes any map from its description.
 #pragma once
 
 #include "game/state/scenario_map.h"
@@ -51,7 +50,6 @@ struct MapSpec {
   int heroesPerPlayer = 1;  // heroes near each player's town
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
-  bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
   HeroOutfit firstHero = {};  // the first colour's first hero
   std::vector<TownPlan> towns = {};

@@ -5,6 +5,7 @@
 #include "game/town/building_ids.h"
 
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -544,6 +545,68 @@ Scene isles() {
   return scene;
 }
 
+// The market towns. The home town stands at the top of the ring, so that
+// the first colour's other towns can all come after it in its list. A
+// university beside the home town, its entrance on the first of a few
+// places east or west of the gate where it fits: the hero that leaves
+// the town reaches it the same day. Beside the first hero a trading post
+// and an artifact merchant. The first colour's towns of the other seven
+// types (not the home town's, the seed's third), every building built
+// but the second type's hall below the capitol; the first type's, whose
+// shipyard launches onto water at its boat cell, stands where a pond fits
+// there. What the towns' windows need: a map dwelling of the creature
+// the fifth type's town holds (the first colour owns it), a second hero
+// of the first colour one step from the fourth type's town's gate (of an
+// identity after the first hero's, so that it comes second in the
+// player's list) and a second town of the fourth type with its gate, and
+// a map shipyard with water beside it near the first hero. Then a den of
+// thieves a short walk from the first hero, and a second hero for the
+// computer's colour by its town, keeping watch around it.
+Scene market() {
+  Scene scene;
+  scene.firstTownAngle = 0.3 - std::numbers::pi / 2;
+  std::vector<Placement>& objects = scene.beforeObjects;
+  for (const auto& [dx, dy] : {std::pair{5, 1}, {-4, 1}, {5, 2}, {-4, 2}, {5, 3}, {-4, 3}, {2, 4}, {-1, 4}}) {
+    objects.push_back({.kind = 104, .from = From::TownGate, .dx = dx, .dy = dy, .seek = Seek::Fits,
+                       .orElse = !objects.empty()});
+  }
+  objects.back().required = true;
+  auto radii = [](int last) {
+    std::vector<int> each;
+    for (int radius = 3; radius <= last; ++radius) each.push_back(radius);
+    return each;
+  };
+  auto nearHero = [&](int kind, int subtype, int last, Contents contents = {}) {
+    objects.push_back(
+        {.kind = kind, .subtype = subtype, .radii = radii(last), .required = true, .contents = std::move(contents)});
+  };
+  nearHero(99, 0, 14);
+  nearHero(7, 0, 14);
+  constexpr int kHomeType = 2;
+  for (int type = 0; type < 8; ++type) {
+    if (type == kHomeType) continue;
+    Contents built = {.owner = 0, .allBuilt = true};
+    if (type == 1) built.unbuilt = {12, 13, 28, 29};
+    objects.push_back({.kind = 98, .subtype = type, .seek = Seek::BelowHome, .required = true, .dockPond = type == 0,
+                       .contents = built});
+  }
+  nearHero(17, 25, 24, {.owner = 0});
+  for (size_t cell = 0; cell < kBesideGate.size(); ++cell) {
+    const auto [dx, dy] = kBesideGate[cell];
+    objects.push_back({.kind = 34, .from = From::OwnTown, .town = 3, .dx = dx, .dy = dy, .seek = Seek::FreeCell,
+                       .orElse = cell > 0, .contents = {.owner = 0, .hero = HeroOutfit{.identity = 30}}});
+  }
+  objects.back().required = true;
+  objects.push_back({.kind = 98, .subtype = 3, .seek = Seek::BelowHome, .required = true,
+                     .contents = {.owner = 0, .allBuilt = true}});
+  nearHero(87, 0, 24);
+  objects.back().pond = {{-2, 0}, {2, 0}, {-2, 1}, {2, 1}, {-1, 1}, {1, 1}, {0, 1}};
+  nearHero(97, 0, 30);
+  objects.push_back({.kind = 34, .from = From::TownGate, .town = 1, .dy = 3, .radii = {8}, .required = true,
+                     .contents = {.owner = 1, .patrol = 4}});
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -560,7 +623,7 @@ const std::map<std::string, Scene>& Scenes() {
       {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
       {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
       {"quiet neighbour", quietNeighbour()}, {"warlords", warlords()},
-      {"isles", isles()},
+      {"isles", isles()}, {"market", market()},
   };
   return kScenes;
 }

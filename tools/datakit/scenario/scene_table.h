@@ -115,6 +115,9 @@ struct Contents {
   // A town's buildings, these alone: the first town's usual ones and
   // these of its type.
   std::optional<std::vector<int>> buildings = {};
+  bool allBuilt = false;       // a town's every building, but those unbuilt
+  std::vector<int> unbuilt = {};
+  std::optional<int> patrol = {};  // a hero's patrol radius
 };
 
 // Where a placement's cell is counted from.
@@ -126,6 +129,7 @@ enum class From : uint8_t {
   BetweenTowns,    // along the line from the first colour's main town's gate to the second's
   SecondHero,      // the second colour's first hero
   TownGate,        // a town's gate
+  OwnTown,         // the gate of the first colour's first town of a type
 };
 
 // How a placement finds its cell from its point.
@@ -136,6 +140,11 @@ enum class Seek : uint8_t {
   FreeCell,  // the point itself, when it is free land
   Fits,      // the point itself, when the object fits there
   Anywhere,  // at random anywhere on its level, where it fits
+  // A town's cell from the map's foot, row by row upward and each right
+  // to left, where it fits with its gate below the first colour's main
+  // town's gate (so that the main town heads the colour's list of towns,
+  // listed as their gates are found row by row), on the surface.
+  BelowHome,
 };
 
 // A town's subtype: the town type of its owner.
@@ -150,7 +159,7 @@ struct Placement {
   int subtype = 0;  // or kOwnersTownType
   From from = From::Anchor;
   int along = 0;  // BetweenTowns: how far along, in hundredths
-  int town = 0;   // TownGate: the players' main towns first
+  int town = 0;   // TownGate: the players' main towns first; OwnTown: the town type
   int dx = 0;
   int dy = 0;
   int level = 0;  // left out on a map without it
@@ -160,6 +169,10 @@ struct Placement {
   // alternative found room.
   bool orElse = false;
   bool required = false;  // a map without room for it is an error
+  bool dockPond = false;  // BelowHome: only where water can be made at its boat cell
+  // Water made at the first of these cells (counted from its entrance)
+  // that takes a pond; none is an error.
+  std::vector<std::pair<int, int>> pond = {};
   Contents contents = {};
 };
 
@@ -286,6 +299,9 @@ struct Scene {
   std::vector<HeaderColour> headerColours = {};
   std::optional<TownPair> townPair = {};
   std::optional<Sea> sea = {};
+  // The angle of the players' first main town on the ring of towns
+  // (radians from east, towards the map's foot), when not the usual.
+  std::optional<double> firstTownAngle = {};
   bool noScatteredObjects = false;  // none of the objects every map scatters
 };
 

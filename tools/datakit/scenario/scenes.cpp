@@ -3,10 +3,13 @@
 // what it holds.
 #include "tools/datakit/scenario/map_builder.h"
 
+#include "game/town/building_tables.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -164,7 +167,7 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
 void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoint anchor) {
   const bool anchorNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
     return each.from != From::Previous && each.from != From::BetweenTowns && each.from != From::TownGate &&
-           each.seek != Seek::Anywhere;
+           each.from != From::OwnTown && each.seek != Seek::Anywhere && each.seek != Seek::BelowHome;
   });
   const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
     return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle || each.from == From::SecondHero;
@@ -187,6 +190,13 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     }
     if (each.from == From::TownGate) {
       const mapPoint gate = towns_[static_cast<size_t>(townIndex(each.town))].entrance;
+      x = gate.x() + each.dx;
+      y = gate.y() + each.dy;
+    }
+    if (each.from == From::OwnTown) {
+      const scenarioObject* town = ownTownOfType(each.town);
+      if (!town) throw std::runtime_error("no town of the first colour of type " + std::to_string(each.town));
+      const mapPoint gate = entranceOf(kitTemplate(98, each.town), town->x, town->y, town->level);
       x = gate.x() + each.dx;
       y = gate.y() + each.dy;
     }
@@ -214,6 +224,11 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     placedSinceFirst = true;
     previous = entranceOf(entry, object->x, object->y, object->level);
     fillContents(*object, each.contents);
+    if (!each.pond.empty() && std::none_of(each.pond.begin(), each.pond.end(), [&](const std::pair<int, int>& cell) {
+          return makePond(previous.x() + cell.first, previous.y() + cell.second);
+        })) {
+      throw std::runtime_error("no water beside a scene's object of kind " + std::to_string(each.kind));
+    }
     if (each.contents.secondColoursHero) {
       secondHeroAtStand_ = static_cast<size_t>(object - map_.objects.data());
       secondHeroPlace_ = {object->x, object->y, object->level, previous};
@@ -242,6 +257,10 @@ scenarioObject* MapBuilder::placeFrom(const KitTemplate& entry, const Placement&
       return fits(entry, x, y, level) ? &addObject(entry, x, y, level) : nullptr;
     case Seek::Anywhere:
       return placeSomewhere(entry, level);
+    case Seek::BelowHome:
+      if (level != 0) throw std::runtime_error("a scene's town below the home town off the surface");
+      if (!placement.dockPond) return placeTownBelowHome(placement.subtype);
+      return placeTownBelowHome(placement.subtype, [this](mapPoint gate) { return makeDockPond(gate); });
   }
   return nullptr;
 }
@@ -320,6 +339,19 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     for (int building : *contents.buildings) setup.builtBuildings |= 1ull << mapBitOf(type, building);
     setup.secondBuildingMask = 0;
   }
+  if (contents.allBuilt) {
+    townSetup& setup = object.town;
+    setup.hasCustomBuildings = 1;
+    setup.builtBuildings = ~0ull;
+    setup.secondBuildingMask = 0;
+    const size_t type = map_.templates[object.templateIndex].subtype;
+    for (int building : contents.unbuilt) {
+      for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+        if (gMapBuildingIndex[type][static_cast<size_t>(bit)] == building) setup.builtBuildings &= ~(1ull << bit);
+      }
+    }
+  }
+  if (contents.patrol) object.hero.patrol = static_cast<uint8_t>(*contents.patrol);
   if (contents.captive) {
     customHero(object.hero, 40 + static_cast<int>((spec_.seed + 1) % 8));
     object.hero.owner = 255;
@@ -398,6 +430,35 @@ void MapBuilder::layTownPair(const TownPair& towns) {
     return;
   }
   throw std::runtime_error("no room for a scene's pair of towns");
+}
+
+// A town whose gate lies below the first colour's main town's (Seek::
+// BelowHome); placed only where ready(gate) agrees, which may prepare the
+// ground beside it.
+scenarioObject* MapBuilder::placeTownBelowHome(int type, const std::function<bool(mapPoint)>& ready) {
+  const KitTemplate& shape = kitTemplate(98, type);
+  const mapPoint home = towns_[0].entrance;
+  // The towns fill the map from its foot, row by row, leaving the room
+  // around the hero to its other objects.
+  for (int y = size_ - 2; y > home.y(); --y) {
+    for (int x = size_ - 2; x >= shape.width(); --x) {
+      if (!fits(shape, x, y, 0)) continue;
+      const mapPoint gate = entranceOf(shape, x, y, 0);
+      if (gate.y() <= home.y()) continue;
+      if (ready && !ready(gate)) continue;
+      return &addObject(shape, x, y, 0);
+    }
+  }
+  return nullptr;
+}
+
+// The first colour's first town of the type.
+const scenarioObject* MapBuilder::ownTownOfType(int type) {
+  const uint32_t shape = templateIndex(kitTemplate(98, type));
+  for (const scenarioObject& object : map_.objects) {
+    if (object.templateIndex == shape && object.town.owner == 0) return &object;
+  }
+  return nullptr;
 }
 
 // The index among the towns of a scene's town.

@@ -22,10 +22,8 @@ void MapBuilder::placeTowns() {
   const double radius = size_ * 0.32;
   const int extraTowns = spec_.everyKind ? 3 : 1;
   const int count = spec_.players + extraTowns;
-  // The market towns' home town stands at the top of the ring, so that
-  // the first colour's other towns, listed as their gates are found row
-  // by row, can all come after it.
-  const double firstAngle = spec_.market ? 0.3 - std::numbers::pi / 2 : 0.3;
+  double firstAngle = 0.3;
+  for (const Scene* scene : scenes_) firstAngle = scene->firstTownAngle.value_or(firstAngle);
   for (int i = 0; i < count; ++i) {
     const double angle = 2 * std::numbers::pi * i / count + firstAngle;
     const KitTemplate& shape = kitTemplate(98, 0);
@@ -176,9 +174,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   if (index == 0) {
     town.hasCustomBuildings = 1;
     town.builtBuildings = kFirstTownBuilt;
-    if (spec_.market) town.builtBuildings = ~0ull;
     town.secondBuildingMask = 0x0000'F000'0000ull;
-    if (spec_.market) town.secondBuildingMask = 0;
     object.townEvents.resize(1);
     townEvent& event = object.townEvents[0];
     event.event.message = "The masons finish a tower.";
