@@ -217,11 +217,11 @@ inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1
 // has one) is laid once the objects before the scattered ones are, its
 // cells' columns counted away from the stand's town when asked: mirrored
 // when the town's gate lies east of that hero. The ground's cells not yet
-// taken are painted
-// when a terrain is given (the patches over it, and a road along a box),
-// and then kept from every other object. An early stand's ground is laid
-// before the roads, where it and a ring around it are free whatever their
-// terrain (unless the stand is fixed); its hero comes with the others.
+// taken are painted when a terrain is given (the patches over it, and a
+// road along a box), and then kept from every other object. An early
+// stand's ground is laid before the roads, where it and a ring around it
+// are free whatever their terrain (unless the stand is fixed); its hero
+// comes with the others.
 struct Stand {
   int town = 0;  // the players' main towns first, or kNeutralTown
   int dx = 0;
