@@ -402,7 +402,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a
   // trading post and an artifact merchant beside it and a university
-  // beside the town.
+  // beside the town. The hero is of the fighting class of its kind, which
+  // starts without the spell book: the mage guild offers it one.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
                    .firstTownUnlisted = true, .scenes = {"gate", "market"}, .firstHero = {.identity = 2},
                    .towns = {{.bits = ~0ull, .noSecondMask = true}}, .seed = 1802});

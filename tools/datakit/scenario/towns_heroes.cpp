@@ -82,8 +82,6 @@ void MapBuilder::placeHeroes() {
     heroPlacement& hero = object->hero;
     hero.owner = static_cast<uint8_t>(player);
     hero.heroId = -1;
-    // The market towns' hero is of the fighting class of its kind, which
-    // starts without the spell book: the mage guild offers it one.
     if (player == 0) dressFirstHero(hero, place);
     if (player == 1) enemyHero_ = place.entrance;
     for (const Scene* scene : scenes_) {
