@@ -9,6 +9,7 @@
 #include "tools/datakit/scenario/map_builder.h"
 #include "tools/datakit/scenario/map_table.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,28 +33,20 @@ scenarioMap MapBuilder::build() {
   layEarlyStands();
   joinTownsByRoads();
   digDocks();
-  if (spec_.isles) layIsles();
+  laySeas();
   for (int level = 0; level < levels_; ++level) drawRiver(level);
   restoreMissingTerrains();
   finishCells();
   placeHeroes();
-  if (spec_.market) placeMarketUniversity();
-  if (spec_.market) placeMarketObjects();
-  if (spec_.market) placeMarketTownWindowObjects();
   layScenes(&Scene::beforeObjects);
-  if (spec_.market) placeTavernGuildObjects();
-  if (spec_.hearths) placeHearthsHero();
-  if (spec_.casters) placeCastersDuelHero();
-  if (spec_.isles) placeIslandObjects();
-  // The isles' only treasure is the island's.
-  if (!spec_.isles) placeObjects();
+  layLateStands();
+  if (std::none_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noScatteredObjects; })) {
+    placeObjects();
+  }
   layScenes(&Scene::afterObjects);
-  if (spec_.quietNeighbour) placeQuietNeighbourObjects();
   // Last, so that every other object stands where it stood before.
-  if (spec_.warlords) AddTwoWarlordsMines();
-  if (spec_.warlords) AddTwoWarlordsGateTowns();
+  layTownPairs();
   writeHeader();
-  if (spec_.quietNeighbour) quietNeighbourHeader();
   addEventsAndRumours();
   return std::move(map_);
 }

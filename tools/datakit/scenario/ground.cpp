@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <deque>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,51 @@ void MapBuilder::clearToLand(int left, int top, int right, int bottom, int level
     }
   }
   if (cellsFinished_) refinishCells(left - 1, top - 1, right + 1, bottom + 1, level);
+}
+
+// The scenes' seas (scene_table.h).
+void MapBuilder::laySeas() {
+  for (const Scene* scene : scenes_) {
+    if (scene->sea) laySea(*scene->sea);
+  }
+}
+
+void MapBuilder::laySea(const Sea& sea) {
+  const Box& water = sea.water;
+  const Box& island = sea.island;
+  for (int y = water.top; y <= water.bottom; ++y) {
+    for (int x = water.left; x <= water.right; ++x) makeWater(x, y);
+  }
+  for (int y = island.top; y <= island.bottom; ++y) {
+    for (int x = island.left; x <= island.right; ++x) {
+      // Kept from rivers and patches until its objects are placed.
+      terrain_[at(x, y, 0)] = kGrass;
+    }
+  }
+  const mapPoint gate = towns_[0].entrance;
+  int dockX = -1;
+  const int dockY = gate.y() + 2;
+  for (int dx : {1, -1}) {
+    if (inside(gate.x() + dx, dockY) && terrain_[at(gate.x() + dx, dockY, 0)] == kWater) {
+      dockX = gate.x() + dx;
+      break;
+    }
+  }
+  if (dockX < 0) throw std::runtime_error("no boat cell for the sea's harbour town");
+  const int channelX = (water.left + water.right) / 2;
+  for (int x = std::min(dockX, channelX); x <= std::max(dockX, channelX); ++x) makeWater(x, dockY);
+  for (int y = std::min(dockY, water.bottom); y <= std::max(dockY, water.bottom); ++y) makeWater(channelX, y);
+  const int wall = water.right + 1;
+  for (int y = gate.y() - 5; y <= gate.y() + 5; ++y) makeRock(wall, y);
+  for (int x = wall; x < size_; ++x) {
+    makeRock(x, gate.y() - 5);
+    makeRock(x, gate.y() + 5);
+  }
+  for (int x = channelX - 1; x <= wall; ++x) {
+    makeRock(x, dockY - 1);
+    makeRock(x, dockY + 1);
+  }
+  makeRock(channelX - 1, dockY);
 }
 
 // Roads from the cell below each town's gate to the next town's, around

@@ -75,7 +75,7 @@ void MapBuilder::writeHeader() {
       header.victory.townLevel = enemyHero_.level();
       break;
     case 6:
-      setTown(header.victory, spec_.shortWin ? towns_[static_cast<size_t>(spec_.players)] : enemyTown);
+      setTown(header.victory, townToTake() ? towns_[static_cast<size_t>(*townToTake())] : enemyTown);
       break;
     case 7:
       header.victory.monsterX = monsterPlace_.x();
@@ -111,6 +111,18 @@ void MapBuilder::writeHeader() {
   }
   std::fill(std::begin(header.availableHeroes), std::end(header.availableHeroes), 0xFF);
   if (spec_.holdsBackHeroZero) header.availableHeroes[0] = 0xFE;
+  for (const Scene* scene : scenes_) {
+    for (const HeaderColour& colour : scene->headerColours) {
+      mapHeaderPlayer& entry = header.players[colour.colour];
+      entry.canBeHuman = colour.human ? 1 : 0;
+      entry.canBeComputer = colour.computer ? 1 : 0;
+      entry.hasMainTown = 0;
+      entry.mainTown = mapPoint{};
+      entry.hero = -1;
+      entry.heroPortrait = -1;
+      std::memset(entry.heroName, 0, sizeof entry.heroName);
+    }
+  }
 }
 
 unsigned MapBuilder::titleSeed(const std::string& fileName) {

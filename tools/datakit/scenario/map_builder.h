@@ -52,7 +52,7 @@ class MapBuilder {
   scenarioMap build();
 
  private:
-  // The ground (ground.cpp): terrain, roads, rivers, water and the cells'
+  // The ground (ground.cpp): terrain, roads, seas, rivers, water and the cells'
   // pictures.
   void makeTerrain(int level);
   void clearToLand(int left, int top, int right, int bottom, int level);
@@ -71,6 +71,8 @@ class MapBuilder {
   bool makePond(int x, int y);
   void makeWater(int x, int y);
   void makeRock(int x, int y);
+  void laySeas();
+  void laySea(const Sea& sea);
 
   // Placing objects (placing.cpp): room for a template, the object and its
   // record, and the objects every map gets.
@@ -90,8 +92,6 @@ class MapBuilder {
                                                   const std::function<bool(int, int)>& accept) const;
   bool groundFree(int left, int top, int right, int bottom, bool land) const;
   size_t addHero(int x, int y, Place& place);
-  scenarioObject* placeOnFirstFreeLand(const KitTemplate& entry, int x, int y,
-                                       const std::vector<std::pair<int, int>>& offsets, Place& place);
   void placeShipyard();
 
   // The records objects and heroes carry (records.cpp).
@@ -107,6 +107,10 @@ class MapBuilder {
   void placeTowns();
   void placeHeroes();
   void dressTown(scenarioObject& object, int index);
+  void dressFirstHero(heroPlacement& hero, const Place& place);
+  bool firstHeroLate() const;
+  void layLateStands();
+  bool heroless(int colour) const;
   void planTown(townSetup& town, int index, const TownPlan& plan);
 
   // The header, conditions, events and rumours (header.cpp).
@@ -125,35 +129,15 @@ class MapBuilder {
   scenarioObject* placeFrom(const KitTemplate& entry, const Placement& placement, int x, int y);
   void fillContents(scenarioObject& object, const Contents& contents);
   void takeFromBackpacks(int artifact);
+  void layTownPairs();
+  scenarioObject* placeTownBelowHome(int type, const std::function<bool(mapPoint)>& ready = {});
+  const scenarioObject* ownTownOfType(int type);
+  void layIsland(const Sea& sea);
+  void keepIsland(const Sea& sea, bool kept);
+  void layTownPair(const TownPair& towns);
+  int townIndex(int town) const;
+  std::optional<int> townToTake() const;
 
-  // Laid-out scenes of fights (layouts_battles.cpp): the hearths, the
-  // caster's duel and the meeting.
-  scenarioObject* placeMeetingHero(int player, Place& place);
-  static void weakenHearthsHero(heroPlacement& hero);
-  void placeHearthsHero();
-  static void castersDuelArmy(heroPlacement& hero);
-  void castersDuelCaster(heroPlacement& hero);
-  void placeCastersDuelHero();
-
-  // Laid-out realms (layouts_realms.cpp): the warlords, the market towns
-  // and the quiet neighbour.
-  static void warlordHero(heroPlacement& hero, int player);
-  void placeWarlordArtifacts();
-  void AddTwoWarlordsTownBuildings(townSetup& town, int index);
-  void AddTwoWarlordsVisitObjects();
-  void AddTwoWarlordsMines();
-  void AddTwoWarlordsGateTowns();
-  void placeMarketObjects();
-  scenarioObject* placeTownAfterHome(int type, const std::function<bool(mapPoint)>& ready = {});
-  void placeMarketTownWindowObjects();
-  void placeMarketUniversity();
-  void placeTavernGuildObjects();
-  void placeQuietNeighbourObjects();
-  void quietNeighbourHeader();
-
-  // Laid-out waters (layouts_water.cpp): the isles.
-  void layIsles();
-  void placeIslandObjects();
 
   size_t at(int x, int y, int level) const {
     return static_cast<size_t>(x) + static_cast<size_t>(size_) * (static_cast<size_t>(y) + size_ * level);
@@ -179,10 +163,6 @@ class MapBuilder {
   static constexpr uint8_t kRoamsFreely = 255;
   static constexpr uint8_t kWatchRadius = 4;
 
-  // The sea's box and the island's inside it, on the surface.
-  static constexpr int kSeaLeft = 11, kSeaTop = 11, kSeaRight = 25, kSeaBottom = 22;
-  static constexpr int kIslandLeft = 14, kIslandTop = 14, kIslandRight = 22, kIslandBottom = 19;
-
   const MapSpec& spec_;
   std::vector<const Scene*> scenes_;  // the description's, by name
   int size_;
@@ -202,15 +182,13 @@ class MapBuilder {
   mapPoint ownHero_ = mapPoint::None();
   mapPoint enemyHero_ = mapPoint::None();
 
-  // The warlords' first heroes, where they stand.
-  std::vector<mapPoint> warlordPlaces_;
   mapPoint artifactPlace_ = mapPoint::None();
   mapPoint monsterPlace_ = mapPoint::None();
   std::optional<std::pair<int, int>> earlyStand_;  // the early stand's hero, once its ground is laid
 
-  // The meeting's second-colour hero, placed with the first colour's.
-  size_t meetingEnemy_ = SIZE_MAX;
-  Place meetingEnemyPlace_;
+  // The second colour's hero a stand placed, with the first colour's.
+  size_t secondHeroAtStand_ = SIZE_MAX;
+  Place secondHeroPlace_;
   int counter_ = 0;
   int disposition_ = 0;
 };

@@ -144,17 +144,12 @@ MapSpec grailMapSpec() {
           .seed = 2000};
 }
 
-// A network game of three: red, blue and tan may each be human. Red's
-// strong hero stands two steps from blue's weak one, blue's town behind
-// it; tan is a day's walk away, its hero by its town free to roam (the
-// captive's prison and unexplored land within a day's walk of it);
-// taking blue's town wins.
 // A quiet neighbour: the computer's first colour, with a town of two
 // dwellings and one hero, and the person's second colour with one town a
 // road of about 20 cells away, held by a few creatures and no hero; piles,
 // a mine, a dwelling and a monster lie on the road between them.
 MapSpec quietNeighbourMapSpec() {
-  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .quietNeighbour = true,
+  return {.fileName = "quiet.qzm", .title = "Quiet neighbour", .scenes = {"quiet neighbour"},
           .towns = {{.bits = 0x3ull << 30}, {.town = 1, .garrison = std::vector<std::pair<int, int>>{{14, 4}}}},
           .seed = 2100};
 }
@@ -162,17 +157,22 @@ MapSpec quietNeighbourMapSpec() {
 // Isles: the first colour's town, of a type with a shipyard, launches its
 // boats into a channel that opens on a sea; the island in the sea, reached
 // only by water, holds a mine and a treasure chest. Rock walls the town's
-// land in and lines the channel, so the town's heroes go on by boat
-// (layIsles).
+// land in and lines the channel, so the town's heroes go on by boat (the
+// scene "isles").
 MapSpec islesMapSpec() {
   // The harbour town has its shipyard.
-  return {.fileName = "isles.qzm", .title = "Isles", .isles = true, .towns = {{.buildings = {kShipyard}}},
+  return {.fileName = "isles.qzm", .title = "Isles", .scenes = {"isles"}, .towns = {{.buildings = {kShipyard}}},
           .seed = 2200};
 }
 
+// A network game of three: red, blue and tan may each be human. Red's
+// strong hero stands two steps from blue's weak one, blue's town behind
+// it; tan is a day's walk away, its hero by its town free to roam (the
+// captive's prison and unexplored land within a day's walk of it);
+// taking blue's town wins.
 MapSpec hearthsMapSpec() {
-  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .hearths = true,
-          .seed = 1900};
+  return {.fileName = "hearths.qzm", .title = "Three hearths", .players = 3, .victory = 6, .scenes = {"hearths"},
+          .firstHero = {.army = HeroOutfit::Pairs{{6, 40}, {7, 30}, {10, 20}, {11, 20}, {4, 30}}}, .seed = 1900};
 }
 
 // Two heroes meet: the first colour's hero, wearing an artifact in every
@@ -180,7 +180,7 @@ MapSpec hearthsMapSpec() {
 // hero of its own leading a single stack on the cell east of it; the second
 // colour's town, one of its heroes, a garrison and a monster are in view.
 MapSpec meetingMapSpec() {
-  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .meeting = true,
+  return {.fileName = "meeting.qzm", .title = "The meeting", .humanAgainstComputer = true, .scenes = {"meeting"},
           .firstHero = meetingHero(), .seed = 1900};
 }
 
@@ -211,7 +211,9 @@ MapSpec kingdomMapSpec() {
 // school book that holds damage spells and spell points; both lead the
 // same army.
 MapSpec castersDuelMapSpec() {
-  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .casters = true,
+  // A fighter of its own (identity 4 by the seed) without artifacts.
+  return {.fileName = "casters.qzm", .title = "Caster's duel", .humanAgainstComputer = true, .scenes = {"casters"},
+          .firstHero = {.identity = 0, .army = kDuelArmy, .worn = HeroOutfit::Pairs{}, .backpack = std::vector<int>{}},
           .seed = 2100};
 }
 
@@ -255,6 +257,16 @@ TownPlan arenaCastle() {
           .rebuilt = true,
           .bits = (1u << 0) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 22) | (1u << 25),
           .garrison = std::vector<std::pair<int, int>>{{98, 15}, {100, 8}, {102, 4}}};
+}
+
+// Two warlords: each main town starts with a fort and its first two
+// dwellings (so the third may follow) and may build a marketplace; the
+// second colour's has no tavern, so a hire there buys one first.
+std::vector<TownPlan> warlordsTowns() {
+  const std::vector<int> built = {kBuildingFort, kBuildingFirstDwelling, kBuildingFirstDwelling + 1};
+  std::vector<int> withTavern = built;
+  withTavern.push_back(kBuildingTavern);
+  return {{.buildings = withTavern, .noSecondMask = true}, {.town = 1, .rebuilt = true, .buildings = built}};
 }
 
 }  // namespace
@@ -330,7 +342,7 @@ std::vector<MapSpec> KitMapSpecs() {
   // Won in a step: the first player's hero stands beside the gate of the
   // neutral town, which nobody defends, and taking it wins.
   specs.push_back({.fileName = "shortwin.qzm", .title = "Short win", .victory = 6,
-                   .humanAgainstComputer = true, .shortWin = true, .seed = 1300});
+                   .humanAgainstComputer = true, .scenes = {"short win"}, .seed = 1300});
   // A won fight raises the first player's hero a level: it starts a little
   // short of it, beside a weak monster that stands its ground.
   specs.push_back({.fileName = "veteran.qzm", .title = "Zenith of a Veteran", .humanAgainstComputer = true,
@@ -364,8 +376,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // placeholders for the heroes it carries; the other scenarios play on a
   // map where any of eight colours may be human.
   specs.push_back({.fileName = "campaign-first.qzm", .title = "The first march", .size = 72, .victory = 6,
-                   .humanAgainstComputer = true, .shortWin = true, .firstHeroX = 64, .firstHeroY = 57,
-                   .campaignOnly = true, .seed = 1500});
+                   .humanAgainstComputer = true, .campaignOnly = true, .scenes = {"first march"},
+                   .seed = 1500});
   specs.push_back({.fileName = "campaign-second.qzm", .title = "The carried banners", .humanAgainstComputer = true,
                    .carriedPlaceholders = 4, .campaignOnly = true, .seed = 1600});
   specs.push_back({.fileName = "campaign-eight.qzm", .title = "Eight banners", .size = 72, .players = 8,
@@ -375,8 +387,8 @@ std::vector<MapSpec> KitMapSpecs() {
   // luck artifact), the second colour's wears the spell book, and two
   // artifacts lie on the ground beside each of them. The second colour
   // also holds two towns of the town-gate type, far apart.
-  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .warlords = true,
-                   .seed = 1500});
+  specs.push_back({.fileName = "warlords.qzm", .title = "Two warlords", .heroesPerPlayer = 2, .scenes = {"warlords"},
+                   .towns = warlordsTowns(), .seed = 1500});
   specs.push_back(spellsMapSpec());
   // Sacrifice and upgrades: the first hero, of a class of the sixth town
   // type, wears and carries 25 artifacts of every class and leads a few
@@ -390,10 +402,11 @@ std::vector<MapSpec> KitMapSpecs() {
   // building built; its hero, without the spell book, stands one step
   // from the gate of its own town of the third type (the seed's), with a
   // trading post and an artifact merchant beside it and a university
-  // beside the town.
+  // beside the town. The hero is of the fighting class of its kind, which
+  // starts without the spell book: the mage guild offers it one.
   specs.push_back({.fileName = "market.qzm", .title = "Market towns", .humanAgainstComputer = true,
-                   .firstTownUnlisted = true, .market = true, .scenes = {"gate"}, .firstHero = {.identity = 2},
-                   .seed = 1802});
+                   .firstTownUnlisted = true, .scenes = {"gate", "market"}, .firstHero = {.identity = 2},
+                   .towns = {{.bits = ~0ull, .noSecondMask = true}}, .seed = 1802});
   specs.push_back(curiosMapSpec());
   specs.push_back(grailMapSpec());
   specs.push_back(hearthsMapSpec());

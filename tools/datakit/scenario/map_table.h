@@ -1,9 +1,8 @@
 // The descriptions of the kit's maps: what each map is (its file, title,
 // size, levels, players, teams, victory and loss conditions, its first
-// hero, its events and rumours and the seed its drawings come from), the
-// scenes of the scene table it holds (scene_table.h) and which of the
-// builder's laid-out scenes still in code. The builder (MapBuilder) makes
-// any map from its description.
+// hero, its towns' plans, its events and rumours and the seed its drawings
+// come from) and the scenes of the scene table it holds (scene_table.h).
+// The builder (MapBuilder) makes any map from its description.
 #pragma once
 
 #include "game/state/scenario_map.h"
@@ -21,20 +20,6 @@ namespace datakit::kitmaps {
 std::vector<scenarioTimedEvent> UsualEvents();
 std::vector<scenarioRumour> UsualRumours();
 
-// The first colour's first hero: the kit's hero of an identity of its own
-// with, where given, parts of its own; each part given replaces the kit
-// hero's.
-struct HeroOutfit {
-  using Pairs = std::vector<std::pair<int, int>>;
-  int identity = 10;  // plus the seed's remainder by 8
-  int heroId = -1;    // the identity and portrait it shows instead, when not -1
-  int experience = -1;
-  std::optional<Pairs> skills = {};  // {skill, level}
-  std::optional<Pairs> army = {};    // {creature, count}, the other stacks empty
-  std::optional<Pairs> worn = {};    // {slot, artifact}, the other slots empty
-  std::optional<std::vector<int>> backpack = {};
-};
-
 // What a map gives one of its towns beyond the kit's town: buildings
 // (added to the kit's, or instead of them) and a garrison.
 struct TownPlan {
@@ -43,6 +28,7 @@ struct TownPlan {
   int type = -1;         // the town type whose bits the buildings take; -1 the town's own
   std::vector<int> buildings = {};
   uint64_t bits = 0;  // further bits of the scenario's building mask
+  bool noSecondMask = false;  // the scenario's second building mask cleared
   std::optional<std::vector<std::pair<int, int>>> garrison = {};  // {creature, count} by slot, the others empty
 };
 
@@ -62,21 +48,10 @@ struct MapSpec {
   bool holdsBackHeroZero = false;
   bool firstTownUnlisted = false;  // no main town of the first colour in the header: no hero put there
   int heroesPerPlayer = 1;  // heroes near each player's town
-  bool shortWin = false;  // the first hero one step from the neutral town's free gate, the town to take
-  // Short win: the first hero's cell (x > 0), the town to take's gate
-  // diagonally above and left of it.
-  int firstHeroX = 0, firstHeroY = 0;
   int carriedPlaceholders = 0;  // hero placeholders 1..n of the first colour near its town
   bool campaignOnly = false;    // a map the campaign files hold, not one of "maps/"
-  bool warlords = false;  // both first heroes carry artifacts to wear, with more on the ground beside them
-  bool market = false;  // the first colour owns a town of every type, all built; a trading post and a merchant
-  bool hearths = false;  // red's strong hero two steps from blue's weak one, blue's town behind it
-  bool meeting = false;  // two heroes of the first colour side by side by the second's town, hero, a garrison, a monster
-  bool casters = false;  // the first hero beside a computer hero who casts, armies alike
-  bool quietNeighbour = false;  // a computer colour with one hero beside a human town without a hero, weakly held
-  bool isles = false;  // a sea between the first colour's harbour town and an island with a mine and a chest
   std::vector<std::string> scenes = {};  // the scene table's, laid in this order
-  HeroOutfit firstHero = {};
+  HeroOutfit firstHero = {};  // the first colour's first hero
   std::vector<TownPlan> towns = {};
   // Each colour's team, when not by the teams flag (all eight given).
   std::vector<int8_t> teamOf = {};

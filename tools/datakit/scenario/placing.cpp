@@ -153,19 +153,6 @@ size_t MapBuilder::addHero(int x, int y, Place& place) {
   return map_.objects.size() - 1;
 }
 
-// An object of the template on the first of the cells at the offsets from
-// (x, y) that is free land.
-scenarioObject* MapBuilder::placeOnFirstFreeLand(const KitTemplate& entry, int x, int y,
-                                                 const std::vector<std::pair<int, int>>& offsets, Place& place) {
-  for (const auto& [dx, dy] : offsets) {
-    const int cx = x + dx, cy = y + dy;
-    if (!inside(cx, cy) || blocked_[at(cx, cy, 0)] || !isLand(cx, cy, 0)) continue;
-    place = {cx, cy, 0, entranceOf(entry, cx, cy, 0)};
-    return &addObject(entry, cx, cy, 0);
-  }
-  return nullptr;
-}
-
 // The cell nearest (x, y) where accept(cx, cy) holds: the rings around it
 // from the first to the last (ring 0 is the cell itself), each row by row.
 std::optional<std::pair<int, int>> MapBuilder::nearestWhere(int x, int y, int firstRing, int lastRing,

@@ -74,7 +74,10 @@ void MapBuilder::dressHero(heroPlacement& hero, const HeroOutfit& outfit) {
       hero.skillLevels[i] = static_cast<uint8_t>((*outfit.skills)[i].second);
     }
   }
-  if (outfit.army) setArmy(hero, *outfit.army);
+  if (outfit.army) {
+    hero.hasArmy = 1;
+    setArmy(hero, *outfit.army);
+  }
   if (outfit.worn) {
     std::fill(std::begin(hero.worn), std::end(hero.worn), 255);
     for (const auto& [slot, artifact] : *outfit.worn) {

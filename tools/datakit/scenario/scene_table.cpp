@@ -2,8 +2,10 @@
 #include "tools/datakit/scenario/scene_table.h"
 
 #include "game/state/object_kinds.h"
+#include "game/town/building_ids.h"
 
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -383,6 +385,228 @@ Scene gate() {
   return scene;
 }
 
+// The first hero one step from the neutral town's free gate, the town to
+// take.
+Scene shortWin() {
+  Scene scene;
+  scene.stand = Stand{.town = kNeutralTown, .cells = kBesideGate};
+  scene.townToTake = kNeutralTown;
+  return scene;
+}
+
+// The first march: the first hero on its cell whatever stood there (a
+// road, a river), the neutral town to take with its gate diagonally above
+// and left of it.
+Scene firstMarch() {
+  constexpr int kHeroX = 64, kHeroY = 57;
+  Scene scene;
+  scene.stand = Stand{.town = kNeutralTown, .dx = 1, .dy = 1, .fixed = true, .cleared = true};
+  scene.townGate = TownGate{.town = kNeutralTown, .x = kHeroX - 1, .y = kHeroY - 1};
+  scene.townToTake = kNeutralTown;
+  return scene;
+}
+
+// Three hearths: red's hero (strong) two steps from blue's (weak, a
+// few of the weakest creatures), on the side away from blue's town, or
+// the nearest free cell two steps off; tan's hero goes where it likes (a
+// computer playing tan on walks it).
+Scene hearths() {
+  Scene scene;
+  scene.stand = Stand{.town = 1, .fromSecondHero = true, .awayFromTown = true,
+                      .cells = {{2, 0}, {2, 1}, {2, -1}, {0, 2}, {0, -2}, {-2, 0}}};
+  scene.colourHeroes = {{.colour = 1, .outfit = {.army = HeroOutfit::Pairs{{0, 3}}}}, {.colour = 2, .roams = true}};
+  return scene;
+}
+
+// The caster's duel: the first hero on a free cell beside the second
+// colour's, the caster: hero 9 of the second class, with the spell book
+// and the blessing, wearing the school book that holds the damage spells
+// of its school (the lightning bolt among them), carrying nothing.
+Scene casters() {
+  constexpr int kCasterHero = 9;
+  constexpr int kSchoolBook = 88;
+  Scene scene;
+  scene.stand = Stand{.fromSecondHero = true,
+                      .cells = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}, {-1, 1}, {1, 1}, {-1, -1}, {1, -1}}};
+  scene.colourHeroes = {{.colour = 1,
+                         .identity = kCasterHero,
+                         .outfit = {.army = kDuelArmy,
+                                    .worn = HeroOutfit::Pairs{{kSchoolBook % 13, kSchoolBook}},
+                                    .backpack = std::vector<int>{}}}};
+  return scene;
+}
+
+// The meeting: the first hero by the second colour's town, with a
+// companion of its own leading a single stack on the cell east of it,
+// the second colour's hero four cells east and one south, a garrison
+// below and a monster down and left, none next to another.
+Scene meeting() {
+  Scene scene;
+  scene.stand = Stand{
+      .town = 1, .dx = -2, .dy = 3, .lastRing = 8,
+      .beside = {at(34, 0, 1, 0,
+                    {.owner = 0,
+                     .hero = HeroOutfit{.identity = 50, .army = HeroOutfit::Pairs{{4, 6}}, .worn = HeroOutfit::Pairs{},
+                                        .backpack = std::vector<int>{}}}),
+                 at(34, 0, 4, 1, {.secondColoursHero = true}), at(33, 0, 2, 4),
+                 at(54, 0, -3, 2, {.monsterCount = 12, .hasTreasure = 0})}};
+  return scene;
+}
+
+// The quiet neighbour: the first colour the computer's alone, with one
+// hero that goes where it likes, the second the person's, without a
+// hero; neither has a main town listed, so the game's set-up gives them
+// no hero. No prison nor drawn hero; on the road between the two towns
+// resource piles, a mine, a dwelling and a weak monster, each a step or
+// two beside it.
+Scene quietNeighbour() {
+  Scene scene;
+  scene.colourHeroes = {{.colour = 0, .roams = true}, {.colour = 1, .none = true}};
+  scene.noOtherHeroes = true;
+  for (const auto& [kind, subtype, along] : {std::tuple{79, 0, 20}, {79, 6, 35}, {53, 2, 50}, {17, 0, 65}}) {
+    scene.afterObjects.push_back(
+        {.kind = kind, .subtype = subtype, .from = From::BetweenTowns, .along = along, .radii = {4}});
+  }
+  scene.afterObjects.push_back({.kind = 54, .from = From::BetweenTowns, .along = 80, .radii = {4},
+                                .contents = {.monsterCount = 3, .disposition = 0, .hasTreasure = 0}});
+  scene.headerColours = {{.colour = 0, .computer = true}, {.colour = 1, .human = true}};
+  return scene;
+}
+
+// Two warlords: the first colour's first hero carries artifacts 7, 20,
+// luck 46 (three for the two ring slots) and morale 49; the second
+// colour's (hero 24) wears the spell book and carries 8 and 21 (both for
+// slot 8), morale 50 and luck 48; both go where they like. Beside each,
+// two artifacts to pick up, then within two days' walk the objects a
+// computer hero buys, recruits, upgrades and learns at, and more to pick
+// up and fight: an artifact merchant, a war-machine factory, a hill fort,
+// a university, a garrison of its own colour, a creature pool, two
+// dwellings (the first of a level-0 creature), a mine, a spell shrine,
+// resource piles, an artifact, a scroll and a monster. A mine of each
+// resource, no colour's, for each of them, a few steps from its town
+// where there is room, else wherever one fits. The second colour also
+// holds two towns of the type whose town gate takes a hero from one of
+// its colour's towns to another, far apart, so that a hero far from one
+// is near the other: a tavern and what the town gate needs (the fort's
+// first two levels), so that the gate is one purchase away.
+Scene warlords() {
+  constexpr int kGateTownType = 3;
+  Scene scene;
+  scene.colourHeroes = {
+      {.colour = 0, .outfit = {.worn = HeroOutfit::Pairs{}, .backpack = std::vector<int>{7, 20, 49, 46}}, .roams = true},
+      {.colour = 1,
+       .identity = 24,
+       .outfit = {.worn = HeroOutfit::Pairs{{17, 0}}, .backpack = std::vector<int>{8, 21, 50, 48}},
+       .roams = true}};
+  for (From from : {From::Anchor, From::SecondHero}) {
+    for (int subtype : {12, 30}) {
+      scene.withHeroes.push_back({.kind = 5, .subtype = subtype, .from = from, .radii = {3, 5, 8}});
+    }
+  }
+  for (int colour = 0; colour < 2; ++colour) {
+    const From from = colour == 0 ? From::Anchor : From::SecondHero;
+    auto visit = [&](int kind, int subtype, Contents contents = {}) {
+      scene.withHeroes.push_back(
+          {.kind = kind, .subtype = subtype, .from = from, .radii = {4, 7, 10}, .contents = std::move(contents)});
+    };
+    for (const auto& [kind, subtype] : {std::pair{7, 0}, {106, 0}, {35, 0}, {104, 0}}) visit(kind, subtype);
+    visit(33, 0, {.owner = colour, .army = std::vector<Stack>{{1, 8, 0}}});
+    for (const auto& [kind, subtype] : {std::pair{78, 0}, {17, 0}, {20, 0}, {53, 2}, {63, 0}}) visit(kind, subtype);
+    visit(79, 0, {.amount = 10});
+    visit(79, 6, {.amount = 5});
+    visit(5, 7);
+    visit(93, 0);
+    visit(54, 0, {.monsterCount = 3});
+  }
+  for (int town = 0; town < 2; ++town) {
+    for (int resource = 0; resource < 7; ++resource) {
+      scene.afterObjects.push_back(
+          {.kind = 53, .subtype = resource, .from = From::TownGate, .town = town, .radii = {6, 9, 12, 16}});
+      // The map is full near some towns: the mine goes wherever it fits.
+      scene.afterObjects.push_back(
+          {.kind = 53, .subtype = resource, .seek = Seek::Anywhere, .orElse = true, .required = true});
+    }
+  }
+  scene.townPair = TownPair{.type = kGateTownType, .owner = 1,
+                            .buildings = {kBuildingTavern, kBuildingFort, kBuildingFort + 1}};
+  return scene;
+}
+
+// The isles: the sea and its island, reached only by water, with a gold
+// mine and a treasure chest; wood for boats beside the harbour town. The
+// island's are the map's only treasure.
+Scene isles() {
+  Scene scene;
+  scene.sea = Sea{.water = {11, 11, 25, 22}, .island = {14, 14, 22, 19}, .islandObjects = {{53, 6}, {101, 0}}};
+  for (int pile = 0; pile < 3; ++pile) {
+    scene.beforeObjects.push_back({.kind = 79, .from = From::TownGate, .dy = 2, .radii = {4}});
+  }
+  scene.noScatteredObjects = true;
+  return scene;
+}
+
+// The market towns. The home town stands at the top of the ring, so that
+// the first colour's other towns can all come after it in its list. A
+// university beside the home town, its entrance on the first of a few
+// places east or west of the gate where it fits: the hero that leaves
+// the town reaches it the same day. Beside the first hero a trading post
+// and an artifact merchant. The first colour's towns of the other seven
+// types (not the home town's, the seed's third), every building built
+// but the second type's hall below the capitol; the first type's, whose
+// shipyard launches onto water at its boat cell, stands where a pond fits
+// there. What the towns' windows need: a map dwelling of the creature
+// the fifth type's town holds (the first colour owns it), a second hero
+// of the first colour one step from the fourth type's town's gate (of an
+// identity after the first hero's, so that it comes second in the
+// player's list) and a second town of the fourth type with its gate, and
+// a map shipyard with water beside it near the first hero. Then a den of
+// thieves a short walk from the first hero, and a second hero for the
+// computer's colour by its town, keeping watch around it.
+Scene market() {
+  Scene scene;
+  scene.firstTownAngle = 0.3 - std::numbers::pi / 2;
+  std::vector<Placement>& objects = scene.beforeObjects;
+  for (const auto& [dx, dy] : {std::pair{5, 1}, {-4, 1}, {5, 2}, {-4, 2}, {5, 3}, {-4, 3}, {2, 4}, {-1, 4}}) {
+    objects.push_back({.kind = 104, .from = From::TownGate, .dx = dx, .dy = dy, .seek = Seek::Fits,
+                       .orElse = !objects.empty()});
+  }
+  objects.back().required = true;
+  auto radii = [](int last) {
+    std::vector<int> each;
+    for (int radius = 3; radius <= last; ++radius) each.push_back(radius);
+    return each;
+  };
+  auto nearHero = [&](int kind, int subtype, int last, Contents contents = {}) {
+    objects.push_back(
+        {.kind = kind, .subtype = subtype, .radii = radii(last), .required = true, .contents = std::move(contents)});
+  };
+  nearHero(99, 0, 14);
+  nearHero(7, 0, 14);
+  constexpr int kHomeType = 2;
+  for (int type = 0; type < 8; ++type) {
+    if (type == kHomeType) continue;
+    Contents built = {.owner = 0, .allBuilt = true};
+    if (type == 1) built.unbuilt = {12, 13, 28, 29};
+    objects.push_back({.kind = 98, .subtype = type, .seek = Seek::BelowHome, .required = true, .dockPond = type == 0,
+                       .contents = built});
+  }
+  nearHero(17, 25, 24, {.owner = 0});
+  for (size_t cell = 0; cell < kBesideGate.size(); ++cell) {
+    const auto [dx, dy] = kBesideGate[cell];
+    objects.push_back({.kind = 34, .from = From::OwnTown, .town = 3, .dx = dx, .dy = dy, .seek = Seek::FreeCell,
+                       .orElse = cell > 0, .contents = {.owner = 0, .hero = HeroOutfit{.identity = 30}}});
+  }
+  objects.back().required = true;
+  objects.push_back({.kind = 98, .subtype = 3, .seek = Seek::BelowHome, .required = true,
+                     .contents = {.owner = 0, .allBuilt = true}});
+  nearHero(87, 0, 24);
+  objects.back().pond = {{-2, 0}, {2, 0}, {-2, 1}, {2, 1}, {-1, 1}, {1, 1}, {0, 1}};
+  nearHero(97, 0, 30);
+  objects.push_back({.kind = 34, .from = From::TownGate, .town = 1, .dy = 3, .radii = {8}, .required = true,
+                     .contents = {.owner = 1, .patrol = 4}});
+  return scene;
+}
+
 Scene curios() {
   Scene scene;
   scene.stand = Stand{.dy = 4, .lastRing = 40, .ground = Box{-2, -2, 15, 13}, .beside = curiosBeside(),
@@ -396,7 +620,10 @@ const std::map<std::string, Scene>& Scenes() {
       {"veteran", veteran()}, {"vaults", vaults()},       {"altar", altar()},   {"arena", arena()},
       {"grail", grail()},   {"shrines", shrines()},       {"curios", curios()},
       {"harbour", harbour()}, {"kingdom", kingdom()},       {"crossing", crossing(false)},
-      {"spells", crossing(true)},  {"gate", gate()},
+      {"spells", crossing(true)},  {"gate", gate()},         {"short win", shortWin()},
+      {"first march", firstMarch()}, {"hearths", hearths()}, {"casters", casters()}, {"meeting", meeting()},
+      {"quiet neighbour", quietNeighbour()}, {"warlords", warlords()},
+      {"isles", isles()}, {"market", market()},
   };
   return kScenes;
 }

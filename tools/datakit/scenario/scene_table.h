@@ -25,6 +25,38 @@ constexpr int8_t kWater = kTerrainWater;
 constexpr int8_t kRock = kTerrainRock;
 constexpr int kTerrainKinds = 10;
 
+// A hero of its own: the kit's hero of an identity of its own with, where
+// given, parts of its own; each part given replaces the kit hero's.
+struct HeroOutfit {
+  using Pairs = std::vector<std::pair<int, int>>;
+  int identity = 10;  // the first colour's first hero's: plus the seed's remainder by 8
+  int heroId = -1;    // the identity and portrait it shows instead, when not -1
+  int experience = -1;
+  std::optional<Pairs> skills = {};  // {skill, level}
+  std::optional<Pairs> army = {};    // {creature, count}, the other stacks empty
+  std::optional<Pairs> worn = {};    // {slot, artifact}, the other slots empty
+  std::optional<std::vector<int>> backpack = {};
+};
+
+// What a scene gives a colour's hero placed by its town, over the kit's:
+// a hero of its own of an identity (as it is, not by the seed), parts of
+// its own, and whether it goes where it likes.
+struct ColourHero {
+  int colour = 1;
+  std::optional<int> identity = {};
+  HeroOutfit outfit = {};
+  bool roams = false;
+  bool none = false;  // the colour has no hero by its town
+};
+
+// Who may play a colour, in the map's header; its main town is not
+// listed and it names no hero, so the game's set-up gives it none.
+struct HeaderColour {
+  int colour = 0;
+  bool human = false;
+  bool computer = false;
+};
+
 // A stack of creatures: the creature, how many, and its slot (-1: the
 // first free one).
 struct Stack {
@@ -76,9 +108,16 @@ struct Contents {
   std::optional<int> eventPlayers = {};
   std::optional<int> eventThirdFlag = {};
   bool captive = false;  // a prison's hero of its own, no colour's, named "Captive"
+  // A hero of its own (its identity plus the seed's remainder by 8) with
+  // the outfit's parts.
+  std::optional<HeroOutfit> hero = {};
+  bool secondColoursHero = false;  // the hero the second colour's stands on, not one by its town
   // A town's buildings, these alone: the first town's usual ones and
   // these of its type.
   std::optional<std::vector<int>> buildings = {};
+  bool allBuilt = false;       // a town's every building, but those unbuilt
+  std::vector<int> unbuilt = {};
+  std::optional<int> patrol = {};  // a hero's patrol radius
 };
 
 // Where a placement's cell is counted from.
@@ -87,6 +126,10 @@ enum class From : uint8_t {
   AwayFromSecond,  // the anchor, its rows counted away from the second colour's hero
   HeroesMiddle,    // halfway between the first and the second colour's heroes
   Previous,        // the entrance of the placement before (left out when that found no room)
+  BetweenTowns,    // along the line from the first colour's main town's gate to the second's
+  SecondHero,      // the second colour's first hero
+  TownGate,        // a town's gate
+  OwnTown,         // the gate of the first colour's first town of a type
 };
 
 // How a placement finds its cell from its point.
@@ -97,16 +140,26 @@ enum class Seek : uint8_t {
   FreeCell,  // the point itself, when it is free land
   Fits,      // the point itself, when the object fits there
   Anywhere,  // at random anywhere on its level, where it fits
+  // A town's cell from the map's foot, row by row upward and each right
+  // to left, where it fits with its gate below the first colour's main
+  // town's gate (so that the main town heads the colour's list of towns,
+  // listed as their gates are found row by row), on the surface.
+  BelowHome,
 };
 
 // A town's subtype: the town type of its owner.
 constexpr int kOwnersTownType = -1;
+
+// The neutral town, the one after the players' main towns.
+constexpr int kNeutralTown = -1;
 
 // One object of a scene.
 struct Placement {
   int kind = 0;
   int subtype = 0;  // or kOwnersTownType
   From from = From::Anchor;
+  int along = 0;  // BetweenTowns: how far along, in hundredths
+  int town = 0;   // TownGate: the players' main towns first; OwnTown: the town type
   int dx = 0;
   int dy = 0;
   int level = 0;  // left out on a map without it
@@ -116,6 +169,10 @@ struct Placement {
   // alternative found room.
   bool orElse = false;
   bool required = false;  // a map without room for it is an error
+  bool dockPond = false;  // BelowHome: only where water can be made at its boat cell
+  // Water made at the first of these cells (counted from its entrance)
+  // that takes a pond; none is an error.
+  std::vector<std::pair<int, int>> pond = {};
   Contents contents = {};
 };
 
@@ -154,18 +211,26 @@ inline const std::vector<std::pair<int, int>> kBesideGate = {{1, 1}, {-1, 1}, {1
 // nearest a point beside a town's gate, ring by ring from 0 to the last,
 // where the hero and each of its objects fit, or, with a ground, where
 // the whole ground is free land; a fixed stand is the point itself,
-// whatever stands there; with cells, the first of them (counted from the
-// point) that is free land. The ground's cells not yet taken are painted
-// when a terrain is given (the patches over it, and a road along a box),
-// and then kept from every other object. An early stand's ground is laid
-// before the roads, where it and a ring around it are free whatever their
-// terrain (unless the stand is fixed); its hero comes with the others.
+// whatever stands there (made free land first when the stand is
+// cleared); with cells, the first of them (counted from the point) that
+// is free land. A stand counted from the second colour's hero (when it
+// has one) is laid once the objects before the scattered ones are, its
+// cells' columns counted away from the stand's town when asked: mirrored
+// when the town's gate lies east of that hero. The ground's cells not yet
+// taken are painted when a terrain is given (the patches over it, and a
+// road along a box), and then kept from every other object. An early
+// stand's ground is laid before the roads, where it and a ring around it
+// are free whatever their terrain (unless the stand is fixed); its hero
+// comes with the others.
 struct Stand {
-  int town = 0;  // the players' main towns first
+  int town = 0;  // the players' main towns first, or kNeutralTown
   int dx = 0;
   int dy = 0;
   int lastRing = 0;
   bool fixed = false;
+  bool cleared = false;
+  bool fromSecondHero = false;
+  bool awayFromTown = false;
   std::vector<std::pair<int, int>> cells = {};
   std::optional<Box> ground = {};
   std::optional<int8_t> paint = {};
@@ -174,6 +239,41 @@ struct Stand {
   bool early = false;
   std::vector<Placement> beside = {};  // at their offsets from the hero
   std::optional<Plot> plot = {};
+};
+
+// A town the ring of towns does not place: the cell of its gate, its
+// anchor half the width of the ring's town shape east of it.
+struct TownGate {
+  int town = kNeutralTown;
+  int x = 0;
+  int y = 0;
+};
+
+// Two towns of a colour as far apart as the map allows (at least half its
+// size in steps apart), each on ground that with a ring around it holds
+// nothing yet, not even a river (its water and rock become grass), both
+// reached on foot from the colour's main town; laid after every other
+// object, so that nothing else moves, with these buildings alone.
+struct TownPair {
+  int type = 0;
+  int owner = 0;
+  std::vector<int> buildings = {};
+};
+
+// A sea laid once the docks are dug, before the rivers: water over a box
+// (on the surface) with an island of grass inside it, and a channel from
+// the first colour's boat cell (two rows below its town's gate, beside
+// it) along that row to the sea's middle column and on into the sea.
+// Rock walls the town's land in, east of the sea, and lines the channel:
+// the town's heroes leave it by boat, and the island is the nearest land
+// the channel opens on. The island's objects, each on the first cell
+// (row by row, after the one before) where it fits, come first among the
+// objects before the scattered ones; the island is kept from every other
+// object but those.
+struct Sea {
+  Box water = {};
+  Box island = {};
+  std::vector<std::pair<int, int>> islandObjects = {};  // {kind, subtype}
 };
 
 // A scene: where its first hero stands (if it places it), the objects
@@ -190,7 +290,23 @@ struct Scene {
   std::vector<Placement> beforeObjects = {};
   std::vector<Placement> afterObjects = {};
   int unheldArtifact = -1;  // an artifact taken out of every placed hero's backpack at the end
+  std::optional<TownGate> townGate = {};
+  // The town whose taking wins (when the map's victory is a town's): no
+  // garrison holds it.
+  std::optional<int> townToTake = {};
+  std::vector<ColourHero> colourHeroes = {};
+  bool noOtherHeroes = false;  // no prison, placeholders or drawn hero
+  std::vector<HeaderColour> headerColours = {};
+  std::optional<TownPair> townPair = {};
+  std::optional<Sea> sea = {};
+  // The angle of the players' first main town on the ring of towns
+  // (radians from east, towards the map's foot), when not the usual.
+  std::optional<double> firstTownAngle = {};
+  bool noScatteredObjects = false;  // none of the objects every map scatters
 };
+
+// The caster's duel's army, both heroes'.
+inline const HeroOutfit::Pairs kDuelArmy = {{6, 20}, {7, 15}, {10, 8}, {4, 20}};
 
 // The scene of that name; an unknown name throws.
 const Scene& KitScene(const std::string& name);

@@ -3,10 +3,17 @@
 // what it holds.
 #include "tools/datakit/scenario/map_builder.h"
 
+#include "game/town/building_tables.h"
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace datakit::kitmaps {
 
@@ -14,7 +21,10 @@ namespace datakit::kitmaps {
 // every other object; none when there is no room.
 std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
   const KitTemplate& heroShape = kitTemplate(34, 0);
-  const mapPoint gate = towns_[static_cast<size_t>(stand.town)].entrance;
+  const mapPoint gate = towns_[static_cast<size_t>(townIndex(stand.town))].entrance;
+  if (stand.fromSecondHero && enemyHero_.IsNone()) return std::nullopt;
+  const mapPoint from = stand.fromSecondHero ? enemyHero_ : gate;
+  const int mirror = stand.awayFromTown && gate.x() > from.x() ? -1 : 1;
   const Box ground = stand.ground.value_or(Box{});
   auto ready = [&](int x, int y) {
     if (stand.early) {
@@ -26,13 +36,17 @@ std::optional<std::pair<int, int>> MapBuilder::groundStand(const Stand& stand) {
       return fits(kitTemplate(each.kind, each.subtype), x + each.dx, y + each.dy, 0);
     });
   };
-  const int px = gate.x() + stand.dx, py = gate.y() + stand.dy;
+  const int px = from.x() + stand.dx, py = from.y() + stand.dy;
   if (!stand.cells.empty()) {
     for (const auto& [dx, dy] : stand.cells) {
-      const int x = px + dx, y = py + dy;
+      const int x = px + dx * mirror, y = py + dy;
       if (inside(x, y) && !blocked_[at(x, y, 0)] && isLand(x, y, 0)) return std::pair{x, y};
     }
     return std::nullopt;
+  }
+  if (stand.fixed && stand.cleared) {
+    blocked_[at(px, py, 0)] = 0;
+    clearToLand(px, py, px, py, 0);
   }
   const std::optional<std::pair<int, int>> found =
       stand.fixed ? std::optional{std::pair{px, py}} : nearestWhere(px, py, 0, stand.lastRing, ready);
@@ -99,9 +113,43 @@ void MapBuilder::layPlot(const Plot& plot, int x, int y) {
   layPlacements(plot.objects, mapPoint::Pack(left, top, 0));
 }
 
-// The scenes' placements of that part, scene by scene.
+// The sea's island objects, each on the first cell (row by row, after
+// the one before) where it fits.
+void MapBuilder::layIsland(const Sea& sea) {
+  const Box& island = sea.island;
+  const int width = island.right - island.left + 1;
+  const int cells = width * (island.bottom - island.top + 1);
+  int next = 0;
+  for (const auto& [kind, subtype] : sea.islandObjects) {
+    const KitTemplate& entry = kitTemplate(kind, subtype);
+    bool placed = false;
+    for (; next < cells && !placed; ++next) {
+      const int x = island.left + next % width, y = island.top + next / width;
+      if (!fits(entry, x, y, 0)) continue;
+      addObject(entry, x, y, 0);
+      placed = true;
+    }
+    if (!placed) throw std::runtime_error("no room on a sea's island");
+  }
+}
+
+// Whether the sea's island is kept from objects.
+void MapBuilder::keepIsland(const Sea& sea, bool kept) {
+  for (int y = sea.island.top; y <= sea.island.bottom; ++y) {
+    for (int x = sea.island.left; x <= sea.island.right; ++x) blocked_[at(x, y, 0)] = kept ? 1 : 0;
+  }
+}
+
+// The scenes' placements of that part, scene by scene: those before the
+// scattered objects after a sea's island objects, the island kept from
+// objects only once they are laid.
 void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
   for (const Scene* scene : scenes_) {
+    const bool island = part == &Scene::beforeObjects && scene->sea;
+    if (island) {
+      keepIsland(*scene->sea, false);
+      layIsland(*scene->sea);
+    }
     if (part == &Scene::withHeroes && scene->landAroundFirstHero && !ownHero_.IsNone()) {
       const Box& box = *scene->landAroundFirstHero;
       const int x = ownHero_.x(), y = ownHero_.y();
@@ -109,6 +157,7 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
                   std::min(size_ - 2, y + box.bottom), 0);
     }
     layPlacements(scene->*part, ownHero_);
+    if (island) keepIsland(*scene->sea, true);
     if (part == &Scene::afterObjects && scene->unheldArtifact >= 0) takeFromBackpacks(scene->unheldArtifact);
   }
 }
@@ -117,10 +166,11 @@ void MapBuilder::layScenes(std::vector<Placement> Scene::*part) {
 // they are counted from is not on the map.
 void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoint anchor) {
   const bool anchorNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
-    return each.from != From::Previous && each.seek != Seek::Anywhere;
+    return each.from != From::Previous && each.from != From::BetweenTowns && each.from != From::TownGate &&
+           each.from != From::OwnTown && each.seek != Seek::Anywhere && each.seek != Seek::BelowHome;
   });
   const bool secondNeeded = std::any_of(placements.begin(), placements.end(), [](const Placement& each) {
-    return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle;
+    return each.from == From::AwayFromSecond || each.from == From::HeroesMiddle || each.from == From::SecondHero;
   });
   if ((anchorNeeded && anchor.IsNone()) || (secondNeeded && (ownHero_.IsNone() || enemyHero_.IsNone()))) return;
   mapPoint previous = mapPoint::None();
@@ -133,6 +183,28 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     if (each.from == From::HeroesMiddle) {
       x = (ownHero_.x() + enemyHero_.x()) / 2 + each.dx;
       y = (ownHero_.y() + enemyHero_.y()) / 2 + each.dy;
+    }
+    if (each.from == From::SecondHero) {
+      x = enemyHero_.x() + each.dx;
+      y = enemyHero_.y() + each.dy;
+    }
+    if (each.from == From::TownGate) {
+      const mapPoint gate = towns_[static_cast<size_t>(townIndex(each.town))].entrance;
+      x = gate.x() + each.dx;
+      y = gate.y() + each.dy;
+    }
+    if (each.from == From::OwnTown) {
+      const scenarioObject* town = ownTownOfType(each.town);
+      if (!town) throw std::runtime_error("no town of the first colour of type " + std::to_string(each.town));
+      const mapPoint gate = entranceOf(kitTemplate(98, each.town), town->x, town->y, town->level);
+      x = gate.x() + each.dx;
+      y = gate.y() + each.dy;
+    }
+    if (each.from == From::BetweenTowns) {
+      const mapPoint from = towns_[0].entrance, to = towns_[1].entrance;
+      const double along = each.along / 100.0;
+      x = static_cast<int>(std::lround(from.x() + (to.x() - from.x()) * along)) + each.dx;
+      y = static_cast<int>(std::lround(from.y() + (to.y() - from.y()) * along)) + each.dy;
     }
     if (each.from == From::Previous) {
       if (previous.IsNone()) continue;
@@ -152,6 +224,15 @@ void MapBuilder::layPlacements(const std::vector<Placement>& placements, mapPoin
     placedSinceFirst = true;
     previous = entranceOf(entry, object->x, object->y, object->level);
     fillContents(*object, each.contents);
+    if (!each.pond.empty() && std::none_of(each.pond.begin(), each.pond.end(), [&](const std::pair<int, int>& cell) {
+          return makePond(previous.x() + cell.first, previous.y() + cell.second);
+        })) {
+      throw std::runtime_error("no water beside a scene's object of kind " + std::to_string(each.kind));
+    }
+    if (each.contents.secondColoursHero) {
+      secondHeroAtStand_ = static_cast<size_t>(object - map_.objects.data());
+      secondHeroPlace_ = {object->x, object->y, object->level, previous};
+    }
   }
 }
 
@@ -176,6 +257,10 @@ scenarioObject* MapBuilder::placeFrom(const KitTemplate& entry, const Placement&
       return fits(entry, x, y, level) ? &addObject(entry, x, y, level) : nullptr;
     case Seek::Anywhere:
       return placeSomewhere(entry, level);
+    case Seek::BelowHome:
+      if (level != 0) throw std::runtime_error("a scene's town below the home town off the surface");
+      if (!placement.dockPond) return placeTownBelowHome(placement.subtype);
+      return placeTownBelowHome(placement.subtype, [this](mapPoint gate) { return makeDockPond(gate); });
   }
   return nullptr;
 }
@@ -194,6 +279,10 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     } else {
       object.owner = static_cast<uint8_t>(*contents.owner);
     }
+  }
+  if (contents.hero) {
+    customHero(object.hero, contents.hero->identity + static_cast<int>(spec_.seed % 8));
+    dressHero(object.hero, *contents.hero);
   }
   if (contents.amount) object.amount = *contents.amount;
   if (contents.message) {
@@ -250,11 +339,137 @@ void MapBuilder::fillContents(scenarioObject& object, const Contents& contents) 
     for (int building : *contents.buildings) setup.builtBuildings |= 1ull << mapBitOf(type, building);
     setup.secondBuildingMask = 0;
   }
+  if (contents.allBuilt) {
+    townSetup& setup = object.town;
+    setup.hasCustomBuildings = 1;
+    setup.builtBuildings = ~0ull;
+    setup.secondBuildingMask = 0;
+    const size_t type = map_.templates[object.templateIndex].subtype;
+    for (int building : contents.unbuilt) {
+      for (int bit = 0; bit < kMapBuildingBits; ++bit) {
+        if (gMapBuildingIndex[type][static_cast<size_t>(bit)] == building) setup.builtBuildings &= ~(1ull << bit);
+      }
+    }
+  }
+  if (contents.patrol) object.hero.patrol = static_cast<uint8_t>(*contents.patrol);
   if (contents.captive) {
     customHero(object.hero, 40 + static_cast<int>((spec_.seed + 1) % 8));
     object.hero.owner = 255;
     std::strcpy(object.hero.name, "Captive");
   }
+}
+
+// The scenes' pairs of towns far apart (TownPair).
+void MapBuilder::layTownPairs() {
+  for (const Scene* scene : scenes_) {
+    if (scene->townPair) layTownPair(*scene->townPair);
+  }
+}
+
+void MapBuilder::layTownPair(const TownPair& towns) {
+  const KitTemplate& shape = kitTemplate(98, towns.type);
+  // Anchors whose ground and margin hold nothing yet, not even a river.
+  std::vector<std::pair<int, int>> free;
+  for (int y = shape.height(); y + 1 < size_; ++y) {
+    for (int x = shape.width(); x + 1 < size_; ++x) {
+      bool empty = true;
+      for (int cy = y - shape.height(); cy <= y + 1 && empty; ++cy) {
+        for (int cx = x - shape.width(); cx <= x + 1 && empty; ++cx) {
+          empty = !blocked_[at(cx, cy, 0)] && map_.cells[at(cx, cy, 0)].river == 0;
+        }
+      }
+      if (empty) free.emplace_back(x, y);
+    }
+  }
+  struct Pair {
+    int apart;
+    size_t first;
+    size_t second;
+  };
+  std::vector<Pair> pairs;
+  for (size_t i = 0; i < free.size(); ++i) {
+    for (size_t j = i + 1; j < free.size(); ++j) {
+      const int dx = std::abs(free[i].first - free[j].first);
+      const int dy = std::abs(free[i].second - free[j].second);
+      // Their grounds and margins may not overlap.
+      if (dx <= shape.width() + 1 && dy <= shape.height() + 1) continue;
+      pairs.push_back({dx + dy, i, j});
+    }
+  }
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.apart > b.apart; });
+  const mapPoint home = towns_[static_cast<size_t>(towns.owner)].entrance;
+  for (const Pair& pair : pairs) {
+    if (pair.apart < size_ / 2) break;
+    const std::vector<int8_t> before = terrain_;
+    for (size_t index : {pair.first, pair.second}) {
+      const auto [x, y] = free[index];
+      for (int cy = y - shape.height(); cy <= y + 1; ++cy) {
+        for (int cx = x - shape.width(); cx <= x + 1; ++cx) {
+          if (!isLand(cx, cy, 0)) terrain_[at(cx, cy, 0)] = kGrass;
+        }
+      }
+    }
+    const std::vector<uint8_t> reach = landReachableFrom(home.x(), home.y() + 1);
+    bool reached = true;
+    for (size_t index : {pair.first, pair.second}) {
+      const mapPoint gate = entranceOf(shape, free[index].first, free[index].second, 0);
+      reached = reached && reach[at(gate.x(), gate.y() + 1, 0)];
+    }
+    terrain_ = before;
+    if (!reached) continue;
+    for (size_t index : {pair.first, pair.second}) {
+      const auto [x, y] = free[index];
+      clearToLand(x - shape.width(), y - shape.height(), x + 1, y + 1, 0);
+      townSetup& town = addObject(shape, x, y, 0).town;
+      town.owner = static_cast<int8_t>(towns.owner);
+      town.hasCustomBuildings = 1;
+      town.builtBuildings = 0;
+      for (int building : towns.buildings) town.builtBuildings |= 1ull << mapBitOf(towns.type, building);
+      town.secondBuildingMask = 0;
+    }
+    return;
+  }
+  throw std::runtime_error("no room for a scene's pair of towns");
+}
+
+// A town whose gate lies below the first colour's main town's (Seek::
+// BelowHome); placed only where ready(gate) agrees, which may prepare the
+// ground beside it.
+scenarioObject* MapBuilder::placeTownBelowHome(int type, const std::function<bool(mapPoint)>& ready) {
+  const KitTemplate& shape = kitTemplate(98, type);
+  const mapPoint home = towns_[0].entrance;
+  // The towns fill the map from its foot, row by row, leaving the room
+  // around the hero to its other objects.
+  for (int y = size_ - 2; y > home.y(); --y) {
+    for (int x = size_ - 2; x >= shape.width(); --x) {
+      if (!fits(shape, x, y, 0)) continue;
+      const mapPoint gate = entranceOf(shape, x, y, 0);
+      if (gate.y() <= home.y()) continue;
+      if (ready && !ready(gate)) continue;
+      return &addObject(shape, x, y, 0);
+    }
+  }
+  return nullptr;
+}
+
+// The first colour's first town of the type.
+const scenarioObject* MapBuilder::ownTownOfType(int type) {
+  const uint32_t shape = templateIndex(kitTemplate(98, type));
+  for (const scenarioObject& object : map_.objects) {
+    if (object.templateIndex == shape && object.town.owner == 0) return &object;
+  }
+  return nullptr;
+}
+
+// The index among the towns of a scene's town.
+int MapBuilder::townIndex(int town) const { return town == kNeutralTown ? spec_.players : town; }
+
+// The index of the town whose taking wins, if a scene names it.
+std::optional<int> MapBuilder::townToTake() const {
+  for (const Scene* scene : scenes_) {
+    if (scene->townToTake) return townIndex(*scene->townToTake);
+  }
+  return std::nullopt;
 }
 
 // Takes the artifact out of the backpack of every hero placed so far.

@@ -22,19 +22,18 @@ void MapBuilder::placeTowns() {
   const double radius = size_ * 0.32;
   const int extraTowns = spec_.everyKind ? 3 : 1;
   const int count = spec_.players + extraTowns;
-  // The market towns' home town stands at the top of the ring, so that
-  // the first colour's other towns, listed as their gates are found row
-  // by row, can all come after it.
-  const double firstAngle = spec_.market ? 0.3 - std::numbers::pi / 2 : 0.3;
+  double firstAngle = 0.3;
+  for (const Scene* scene : scenes_) firstAngle = scene->firstTownAngle.value_or(firstAngle);
   for (int i = 0; i < count; ++i) {
     const double angle = 2 * std::numbers::pi * i / count + firstAngle;
     const KitTemplate& shape = kitTemplate(98, 0);
     int x = static_cast<int>(std::lround(middle + radius * std::cos(angle))) + shape.width() / 2;
     int y = static_cast<int>(std::lround(middle + radius * std::sin(angle))) + shape.height() / 2;
-    if (spec_.shortWin && spec_.firstHeroX > 0 && i == spec_.players) {
-      // The gate one step up and left of the first hero.
-      x = spec_.firstHeroX - 1 + (shape.width() - 1) / 2;
-      y = spec_.firstHeroY - 1;
+    for (const Scene* scene : scenes_) {
+      if (scene->townGate && townIndex(scene->townGate->town) == i) {
+        x = scene->townGate->x + (shape.width() - 1) / 2;
+        y = scene->townGate->y;
+      }
     }
     x = std::clamp(x, shape.width() + 1, size_ - 3);
     y = std::clamp(y, shape.height() + 1, size_ - 4);
@@ -64,58 +63,36 @@ void MapBuilder::placeHeroes() {
   // Each player's hero near its town: the first a hero of its own, the
   // others drawn for their town type when the game starts.
   for (int player = 0; player < spec_.players; ++player) {
-    // Three hearths: red's hero goes beside blue's, once that stands.
-    if (spec_.hearths && player == 0) continue;
-    // Caster's duel: the first hero goes beside the caster.
-    if (spec_.casters && player == 0) continue;
-    // The quiet neighbour has no hero.
-    if (spec_.quietNeighbour && player == 1) continue;
+    // A first hero standing by the second colour's comes once that stands.
+    if (player == 0 && firstHeroLate()) continue;
+    if (heroless(player)) continue;
     const Place& town = towns_[player];
     Place place;
     scenarioObject* object = nullptr;
-    if (spec_.shortWin && player == 0) {
-      // One step from the neutral town's gate.
-      const mapPoint gate = towns_[static_cast<size_t>(spec_.players)].entrance;
-      if (spec_.firstHeroX > 0) {
-        // Its cell is taken whatever stands there (a road, a river).
-        const int x = spec_.firstHeroX, y = spec_.firstHeroY;
-        blocked_[at(x, y, 0)] = 0;
-        clearToLand(x, y, x, y, 0);
-        place = {x, y, 0, entranceOf(kitTemplate(34, 0), x, y, 0)};
-        object = &addObject(kitTemplate(34, 0), x, y, 0);
-      }
-      if (!object) object = placeOnFirstFreeLand(kitTemplate(34, 0), gate.x(), gate.y(), kBesideGate, place);
-    }
     for (const Scene* scene : scenes_) {
       if (!object && scene->stand && player == 0) object = placeStandingHero(*scene->stand, place);
     }
-    if (!object && spec_.meeting) object = placeMeetingHero(player, place);
+    if (!object && player == 1 && secondHeroAtStand_ < map_.objects.size()) {
+      place = secondHeroPlace_;
+      object = &map_.objects[secondHeroAtStand_];
+    }
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place, town.entrance.x(), town.entrance.y() + 3, 4);
     if (!object) object = placeSomewhere(kitTemplate(34, 0), 0, &place);
     if (!object) continue;
     heroPlacement& hero = object->hero;
     hero.owner = static_cast<uint8_t>(player);
     hero.heroId = -1;
-    if (player == 0) {
-      // The market towns' hero is of the fighting class of its kind,
-      // which starts without the spell book: the mage guild offers it one.
-      customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
-      dressHero(hero, spec_.firstHero);
-      ownHero_ = place.entrance;
-    }
-    if (spec_.warlords && player < 2) {
-      if (player == 1) customHero(hero, 20 + spec_.seed % 8);
-      warlordHero(hero, player);
-      warlordPlaces_.push_back(place.entrance);
-    }
+    if (player == 0) dressFirstHero(hero, place);
     if (player == 1) enemyHero_ = place.entrance;
-    if (spec_.hearths && player == 1) weakenHearthsHero(hero);
-    // Tan's hero goes where it likes: a computer playing tan on walks it.
-    if (spec_.hearths && player == 2) hero.patrol = kRoamsFreely;
-    if (spec_.casters && player == 1) castersDuelCaster(hero);
+    for (const Scene* scene : scenes_) {
+      for (const ColourHero& colour : scene->colourHeroes) {
+        if (colour.colour != player) continue;
+        if (colour.identity) customHero(hero, *colour.identity);
+        dressHero(hero, colour.outfit);
+        if (colour.roams) hero.patrol = kRoamsFreely;
+      }
+    }
     if (spec_.heroesPerPlayer > 1) hero.patrol = kRoamsFreely;
-    // The quiet neighbour's computer hero goes where it likes.
-    if (spec_.quietNeighbour) hero.patrol = kRoamsFreely;
     for (int extra = 1; extra < spec_.heroesPerPlayer; ++extra) {
       scenarioObject* another =
           placeSomewhere(kitTemplate(34, 0), 0, nullptr, town.entrance.x(), town.entrance.y() + 3, 8);
@@ -128,10 +105,8 @@ void MapBuilder::placeHeroes() {
     }
   }
   layScenes(&Scene::withHeroes);
-  if (spec_.warlords) placeWarlordArtifacts();
-  if (spec_.warlords) AddTwoWarlordsVisitObjects();
   // A hero held in a prison, and a hero drawn for the last player.
-  if (spec_.quietNeighbour) return;
+  if (std::any_of(scenes_.begin(), scenes_.end(), [](const Scene* scene) { return scene->noOtherHeroes; })) return;
   if (scenarioObject* prison = placeSomewhere(kitTemplate(62, 0), 0)) {
     customHero(prison->hero, 40 + spec_.seed % 8);
     prison->hero.owner = 255;
@@ -153,6 +128,41 @@ void MapBuilder::placeHeroes() {
   }
 }
 
+// The first colour's first hero, its own, at the place.
+void MapBuilder::dressFirstHero(heroPlacement& hero, const Place& place) {
+  hero.owner = 0;
+  hero.heroId = -1;
+  customHero(hero, spec_.firstHero.identity + static_cast<int>(spec_.seed % 8));
+  dressHero(hero, spec_.firstHero);
+  ownHero_ = place.entrance;
+}
+
+// Whether a scene's first hero stands by the second colour's hero.
+bool MapBuilder::firstHeroLate() const {
+  return std::any_of(scenes_.begin(), scenes_.end(),
+                     [](const Scene* scene) { return scene->stand && scene->stand->fromSecondHero; });
+}
+
+// The first heroes standing by the second colour's, once the objects
+// before the scattered ones are laid.
+void MapBuilder::layLateStands() {
+  for (const Scene* scene : scenes_) {
+    if (!scene->stand || !scene->stand->fromSecondHero) continue;
+    Place place;
+    if (scenarioObject* object = placeStandingHero(*scene->stand, place)) dressFirstHero(object->hero, place);
+  }
+}
+
+// Whether a scene leaves the colour without a hero by its town.
+bool MapBuilder::heroless(int colour) const {
+  for (const Scene* scene : scenes_) {
+    for (const ColourHero& each : scene->colourHeroes) {
+      if (each.colour == colour && each.none) return true;
+    }
+  }
+  return false;
+}
+
 // The first player's town has buildings of its own and events, the
 // second a name, a garrison and spells, the neutral town a name and a
 // garrison.
@@ -162,9 +172,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   if (index == 0) {
     town.hasCustomBuildings = 1;
     town.builtBuildings = kFirstTownBuilt;
-    if (spec_.market) town.builtBuildings = ~0ull;
     town.secondBuildingMask = 0x0000'F000'0000ull;
-    if (spec_.market) town.secondBuildingMask = 0;
     object.townEvents.resize(1);
     townEvent& event = object.townEvents[0];
     event.event.message = "The masons finish a tower.";
@@ -178,7 +186,6 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
   } else {
     town.hasFort = static_cast<uint8_t>(index % 2);
   }
-  if (spec_.warlords && index < 2) AddTwoWarlordsTownBuildings(town, index);
   if (index == 1 || index == spec_.players) {
     town.hasName = 1;
     std::snprintf(town.name, sizeof town.name, "%s", GeneratedName(spec_.seed * 16 + static_cast<unsigned>(index)).c_str());
@@ -189,7 +196,7 @@ void MapBuilder::dressTown(scenarioObject& object, int index) {
     town.garrison.type[2] = 16;
     town.garrison.count[2] = 5;
   }
-  if (spec_.shortWin && index == spec_.players) {
+  if (townToTake() == index) {
     // Nobody defends the town to take.
     town.hasGarrison = 1;
     town.garrison.Clear();
@@ -213,6 +220,7 @@ void MapBuilder::planTown(townSetup& town, int index, const TownPlan& plan) {
   const int type = plan.type >= 0 ? plan.type : townTypeOf(index);
   for (int building : plan.buildings) town.builtBuildings |= 1ull << mapBitOf(type, building);
   town.builtBuildings |= plan.bits;
+  if (plan.noSecondMask) town.secondBuildingMask = 0;
   if (plan.garrison) {
     if (plan.garrison->size() > armyGroup::kSlots) throw std::runtime_error("a garrison of too many stacks");
     town.hasGarrison = 1;
