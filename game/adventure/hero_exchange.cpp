@@ -43,7 +43,6 @@
 #include <climits>
 
 swapManager* gSwapManager = nullptr;
-int32_t gSwapSplitMode = 0;
 
 namespace {
 
@@ -221,7 +220,7 @@ bool swapManager::CanChangeHero(int side) const {
 
 void swapManager::ResetSelection() {
   selectedSide = targetSide = selectedSlot = targetSlot = noSelection = -1;
-  gSwapSplitMode = 0;
+  splitMode = 0;
   if (!window) return;
   for (int side = 0; side < 2; ++side) {
     window->SetItemFlags(kSwapFirstSplit + side, kWidgetShaded, true);
@@ -302,7 +301,7 @@ void swapManager::RedrawAll() {
 std::array<bool, 14> swapManager::SelectionFrameSlots() const {
   std::array<bool, 14> framed{};
   if (noSelection != 0 || !validSide(selectedSide) || !validSlot(selectedSlot) || !heroes[selectedSide]) return framed;
-  if (!gSwapSplitMode) {
+  if (!splitMode) {
     framed[7 * selectedSide + selectedSlot] = true;
     return framed;
   }
@@ -361,10 +360,10 @@ void swapManager::ClickArmySlot(int side, int slot, bool info, bool splitKey) {
     ShowSelectedStack();
   } else if (selected->owner != gTurn.currentPlayerIndex) {
     // Only the player whose turn it is moves stacks.
-  } else if ((!gSwapSplitMode && !splitKey) || (army.type[slot] >= 0 && army.type[slot] != from.type[selectedSlot])) {
+  } else if ((!splitMode && !splitKey) || (army.type[slot] >= 0 && army.type[slot] != from.type[selectedSlot])) {
     MoveStack();
   } else {
-    gSwapSplitMode = 0;
+    splitMode = 0;
     if (CanChangeHero(targetSide)) RunSplitWindow(from, selectedSlot, true, army, slot, true);
   }
   ResetSelection();
@@ -586,7 +585,7 @@ void swapManager::HandleCommand(int id) {
     }
     case kSwapFirstSplit:
     case kSwapFirstSplit + 1:
-      gSwapSplitMode = 1;
+      splitMode = 1;
       UpdateHeroValues();
       RedrawAll();
       DrawSelectionFrames();

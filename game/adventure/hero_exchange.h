@@ -151,6 +151,9 @@ class swapManager : public baseManager {
   int32_t selectedSlot = -1;
   int32_t targetSlot = -1;
   int32_t noSelection = -1;
+  // Split pressed: the next press on a slot splits the selected stack
+  // (every selection reset ends it).
+  int32_t splitMode = 0;
   uint8_t networked = 0;
   uint8_t editRight = 1;
 
@@ -159,7 +162,6 @@ class swapManager : public baseManager {
 };
 
 extern swapManager* gSwapManager;
-extern int32_t gSwapSplitMode;
 
 // The experience as the exchange shows it: in full up to 9999, then in
 // thousands ("10k").

@@ -57,11 +57,6 @@ constexpr int kBonusTextBase[kCampaignCount] = {0, 9, 50, 21, 30, 38, 58};
 constexpr const char* kThemes[kCampaignCount] = {"GoodTheme", "GoodTheme",  "NeutralTheme", "GoodTheme",
                                                  "EvilTheme", "EvilTheme",  "SecretTheme"};
 
-// What the briefing keeps of each scenario while it is open.
-int gFlagColour = 0;
-std::vector<mapHeader> gHeaders;
-std::vector<gameSetup> gSetups;
-
 campaignState& state() { return gGame->campaign; }
 
 int scenarioCount() { return std::min<int>(gCampaignFile.scenarioCount, campaignState::kScenarios); }
@@ -151,8 +146,8 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
   regionMap.assign(static_cast<size_t>(kWidth) * kHeight, 0);
   ReadCampaignFile(campaign, nullptr, false, true);
   const int count = scenarioCount();
-  gHeaders.assign(static_cast<size_t>(std::max(count, 1)), mapHeader{});
-  gSetups.assign(static_cast<size_t>(std::max(count, 1)), gameSetup{});
+  headers.assign(static_cast<size_t>(std::max(count, 1)), mapHeader{});
+  setups.assign(static_cast<size_t>(std::max(count, 1)), gameSetup{});
   if (!viewOnly) {
     campaign.scenarioCount = count;
     for (int i = 0; i < count; ++i) {
@@ -160,13 +155,13 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
       std::snprintf(world.setup.scenarioFileName, sizeof world.setup.scenarioFileName, "camp%02d.tmp", i);
       world.ResetState();
       if (hasName(i)) AssignPlayerSlots(world, nullptr);
-      gHeaders[static_cast<size_t>(i)] = world.header;
-      gSetups[static_cast<size_t>(i)] = world.setup;
+      headers[static_cast<size_t>(i)] = world.header;
+      setups[static_cast<size_t>(i)] = world.setup;
     }
     MarkSelectableCampaignScenarios(campaign, gCampaignFile);
   } else if (campaign.scenarioIndex >= 0 && campaign.scenarioIndex < count) {
-    gHeaders[static_cast<size_t>(campaign.scenarioIndex)] = world.header;
-    gSetups[static_cast<size_t>(campaign.scenarioIndex)] = world.setup;
+    headers[static_cast<size_t>(campaign.scenarioIndex)] = world.header;
+    setups[static_cast<size_t>(campaign.scenarioIndex)] = world.setup;
   }
 
   const campaignKind* kind = CampaignKind(gCampaignFile.kind);
@@ -248,7 +243,7 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
     for (int i = 0; i < count; ++i) {
       if (!selectable(i)) continue;
       gCampaignBriefChosen = i;
-      world.setup = gSetups[static_cast<size_t>(i)];
+      world.setup = setups[static_cast<size_t>(i)];
       break;
     }
   }
@@ -277,8 +272,6 @@ TCampaignBrief::~TCampaignBrief() {
     std::error_code ignored;
     std::filesystem::remove(CampaignScenarioMapPath(i), ignored);
   }
-  gHeaders.clear();
-  gSetups.clear();
   DeleteOwnedWidgets();
 }
 
@@ -294,16 +287,16 @@ int TCampaignBrief::BonusCount() const {
 
 void TCampaignBrief::SelectScenario(int scenario) {
   if (!viewOnly && !selectable(scenario)) return;
-  if (scenario < 0 || scenario >= static_cast<int>(gHeaders.size())) return;
+  if (scenario < 0 || scenario >= static_cast<int>(headers.size())) return;
   for (int i = 0; i < scenarioCount(); ++i) {
     if (selectable(i)) ClearWidgetFlags(kBriefRegionChosenFirst + i, kWidgetVisible);
   }
   SetWidgetFlags(kBriefRegionChosenFirst + scenario, kWidgetVisible);
   gCampaignBriefChosen = scenario;
-  const mapHeader& header = gHeaders[static_cast<size_t>(scenario)];
+  const mapHeader& header = headers[static_cast<size_t>(scenario)];
   SetItemText(kScenarioNameId, header.name);
   SetItemText(kScenarioTextId, header.description);
-  if (!viewOnly) gGame->setup = gSetups[static_cast<size_t>(scenario)];
+  if (!viewOnly) gGame->setup = setups[static_cast<size_t>(scenario)];
   if (auto* size = dynamic_cast<iconWidget*>(FindWidget(kMapSizeId))) size->SetFrame(mapSizeFrame(header.mapSize));
   const int c = gGame->campaign.campaignId;
   const bool two = twoBonuses(c, scenario);
@@ -348,24 +341,25 @@ void TCampaignBrief::RefreshFlags() {
   const int s = gCampaignBriefChosen;
   if (c < 0 || c >= campaignState::kCampaigns || s < 0 || s >= campaignState::kScenarios) return;
   const campaignScenarioRecord& rules = campaign.scenarioRules[c][s];
+  int flagColour;
   if (c == 2 && s == 2) {
     if (campaign.bonusChoice < 0) return;
-    gFlagColour = rules.humanColour[campaign.bonusChoice == 1 ? 1 : 0];
+    flagColour = rules.humanColour[campaign.bonusChoice == 1 ? 1 : 0];
   } else {
-    gFlagColour = rules.humanColour[0];
+    flagColour = rules.humanColour[0];
   }
-  if (gFlagColour < 0 || gFlagColour >= kPlayerCount) return;
+  if (flagColour < 0 || flagColour >= kPlayerCount) return;
   for (int k = 0; k < kPlayerCount; ++k) {
     ClearWidgetFlags(kBriefAlliedFlagFirst + k, kWidgetVisible);
     ClearWidgetFlags(kBriefEnemyFlagFirst + k, kWidgetVisible);
   }
-  const mapHeader& header = gHeaders[static_cast<size_t>(std::min<int>(s, static_cast<int>(gHeaders.size()) - 1))];
+  const mapHeader& header = headers[static_cast<size_t>(std::min<int>(s, static_cast<int>(headers.size()) - 1))];
   const gameSetup& setup = gGame->setup;
   int allies = 0, enemies = 0;
   for (int colour = 0; colour < kPlayerCount; ++colour) {
     if (setup.playerByte[colour] == 255) continue;
-    const bool allied = colour == gFlagColour ||
-                        (header.teams[colour] >= 0 && header.teams[colour] == header.teams[gFlagColour]);
+    const bool allied = colour == flagColour ||
+                        (header.teams[colour] >= 0 && header.teams[colour] == header.teams[flagColour]);
     const int id = allied ? kBriefAlliedFlagFirst + allies++ : kBriefEnemyFlagFirst + enemies++;
     if (auto* flag = dynamic_cast<iconWidget*>(FindWidget(id))) {
       flag->SetFrame(colour);

@@ -5,6 +5,7 @@
 // map), it shows the scenario being played and offers Restart and Video.
 #pragma once
 
+#include "game/state/scenario_records.h"
 #include "game/ui/hero_window.h"
 
 #include <cstdint>
@@ -41,6 +42,10 @@ class TCampaignBrief : public heroWindow {
   int BonusCount() const;
 
   std::vector<uint16_t> regionMap;
+  // What the briefing keeps of each scenario while it is open: its map's
+  // header and its set-up.
+  std::vector<mapHeader> headers;
+  std::vector<gameSetup> setups;
   int savedMusicVolume = 0;
   bool viewOnly = false;
   // The flash: due to start with the first event, steps left, and when the

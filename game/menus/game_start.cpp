@@ -231,8 +231,8 @@ void TSingleSelectionWindow::DeleteSelectedSavedGame() {
   const auto index = static_cast<size_t>(entry - entries.data());
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
   entryCount = std::max(entryCount - 1, 0);
-  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
-  if (listSlider) listSlider->SetCount(entryCount - gSelectionState.listRowCount + 1);
+  visibleRows = std::min(entryCount, listRowCount);
+  if (listSlider) listSlider->SetCount(entryCount - listRowCount + 1);
   if (entryCount == 0) {
     SortList(0, false, false);
     selectedRow = -1;

@@ -291,7 +291,7 @@ bool TSingleSelectionWindow::OnGameHeaderInfoInitMsg(const netMessage& message, 
   entryPresent.assign(static_cast<size_t>(init->count), 0);
   rowIndex.assign(entries.size(), -1);
   filteredRows = 0;
-  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
+  visibleRows = std::min(entryCount, listRowCount);
   return false;
 }
 
@@ -684,7 +684,7 @@ void TSingleSelectionWindow::OnHostGoneMsg() {
   SendLobbyWord(kLobbyNewHost, gOwnNetId);
   listScanned = false;
   listShown = false;
-  gSelectionState.noSavedGamesNotice = 0;
+  noSavedGamesNotice = 0;
   receiving = false;
   ShowChatText(true);
   ShowScenarioList();

@@ -172,7 +172,7 @@ void TSingleSelectionWindow::startList(const std::string& lastName) {
 int TSingleSelectionWindow::GetFileKind() const {
   const bool saved = loadMode || saveMode;
   int kind = gGame && gGame->tutorial == 1 ? (saved ? 4 : 3) : (saved ? 1 : 0);
-  if (gSelectionState.isCampaign) kind += 1;
+  if (isCampaign) kind += 1;
   return kind;
 }
 
@@ -204,7 +204,7 @@ void TSingleSelectionWindow::ScanFiles() {
   scanningMaps = false;
   onlyHeadersSinceReset = false;
   entryCount = static_cast<int>(entries.size());
-  visibleRows = std::min(entryCount, gSelectionState.listRowCount);
+  visibleRows = std::min(entryCount, listRowCount);
   if (entryCount == 0) {
     // One empty row: no conditions, difficulty 0.
     entries.assign(2, scenarioListEntry{});
@@ -212,7 +212,7 @@ void TSingleSelectionWindow::ScanFiles() {
       empty.setup = gameSetup{};
       empty.header.difficulty = 0;
     }
-    if (loadMode) gSelectionState.noSavedGamesNotice = 1;
+    if (loadMode) noSavedGamesNotice = 1;
   }
   descending = 0;
   sortKey = 1;
@@ -345,7 +345,7 @@ void TSingleSelectionWindow::ApplySelectedEntry() {
   std::copy(std::begin(entry->heroOwner), std::end(entry->heroOwner), world.heroOwner);
   world.setup.turnDurationIndex = static_cast<uint8_t>(turnDuration);
   world.setup.difficulty = static_cast<uint8_t>(gSelectionState.selectedDifficulty);
-  if (gSelectionState.isCampaign) world.setup.turnDurationIndex = kCampaignTurnDuration;
+  if (isCampaign) world.setup.turnDurationIndex = kCampaignTurnDuration;
   if (loadMode) {
     std::copy(std::begin(entry->eliminated), std::end(entry->eliminated), world.eliminated);
     std::copy(std::begin(entry->humanFlags), std::end(entry->humanFlags), gSavedGameHumanFlags);
@@ -437,7 +437,7 @@ bool TSingleSelectionWindow::SelectEntryByName(const std::string& name) {
     const scenarioListEntry* entry = EntryOfRow(row);
     if (!entry || !beginsNoCase(entry->fileName, name)) continue;
     selectedRow = row;
-    topRow = std::max(0, std::min(row, filteredRows - gSelectionState.listRowCount));
+    topRow = std::max(0, std::min(row, filteredRows - listRowCount));
     return true;
   }
   return false;
@@ -448,7 +448,7 @@ void TSingleSelectionWindow::MoveSlider() {
 }
 
 void TSingleSelectionWindow::SetSliderCount() {
-  if (listSlider) listSlider->SetCount(filteredRows - gSelectionState.listRowCount + 1);
+  if (listSlider) listSlider->SetCount(filteredRows - listRowCount + 1);
 }
 
 void OnListSliderMoved(int position, heroWindow* owner) {
@@ -469,20 +469,20 @@ void TSingleSelectionWindow::HandleListKey(int key) {
   } else if (key == kKeyDown) {
     if (!saveMode && selected < filteredRows - 1) {
       ++selected;
-      if (selected >= topRow + gSelectionState.listRowCount)
-        topRow = std::min(topRow + 1, filteredRows - gSelectionState.listRowCount);
+      if (selected >= topRow + listRowCount)
+        topRow = std::min(topRow + 1, filteredRows - listRowCount);
       MoveSlider();
     }
   } else if (key == kKeyPageUp) {
     // Without a selected row the page keeps the top row's place.
     const int distance = selected >= 0 ? selected - topRow : 0;
-    topRow = std::max(0, topRow - gSelectionState.listRowCount + 1);
+    topRow = std::max(0, topRow - listRowCount + 1);
     MoveSlider();
     selected = topRow + distance;
   } else if (key == kKeyPageDown) {
-    if (filteredRows > gSelectionState.listRowCount) {
+    if (filteredRows > listRowCount) {
       const int distance = selected >= 0 ? selected - topRow : 0;
-      topRow = std::min(topRow + gSelectionState.listRowCount - 1, filteredRows - gSelectionState.listRowCount);
+      topRow = std::min(topRow + listRowCount - 1, filteredRows - listRowCount);
       MoveSlider();
       selected = topRow + distance;
     }
@@ -540,7 +540,7 @@ void TSingleSelectionWindow::RebuildRowIndex() {
   for (int i = 0; i < entryCount; ++i) {
     if (sizeFilter == 0 || entries[i].header.mapSize == sizeFilter) rowIndex[filteredRows++] = i;
   }
-  visibleRows = std::min(filteredRows, gSelectionState.listRowCount);
+  visibleRows = std::min(filteredRows, listRowCount);
 }
 
 void TSingleSelectionWindow::SortBy(int key) {

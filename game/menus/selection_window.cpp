@@ -86,22 +86,22 @@ TSingleSelectionWindow::TSingleSelectionWindow(int mode) : CAdvPopup(0, 0, 800, 
   // over the lobby.
   if (gNetGameActive && gNetMessenger && mode == kSelectNewGame) gNetMessenger->SetHandler(&netHandler);
   SetWaitPointer();
-  gSelectionState.isCampaign =
+  isCampaign =
       (gWindowManager && gWindowManager->modalResult == kCampaignButtonResult) || gIsCampaignGame;
   gSelectionState.window = this;
-  gSelectionState.listRowCount = 18;
+  listRowCount = 18;
   loadMode = mode == kSelectLoadGame;
   saveMode = mode == kSelectSaveGame;
   if (saveMode) {
     gSaveGameName.clear();
     gScratchGame = std::make_unique<game>();
     if (gGame) CopyGameSetup(*gScratchGame, *gGame);
-    gSelectionState.listRowCount = kSaveRowCount;
+    listRowCount = kSaveRowCount;
     // The field and the list look for the name without its extension.
     gSelectionState.lastSavedGameName =
         gSelectionState.lastSavedGameName.substr(0, gSelectionState.lastSavedGameName.find('.'));
   }
-  gSelectionState.noSavedGamesNotice = 0;
+  noSavedGamesNotice = 0;
   listReady = false;
   selectionChanged = true;
   if (gGame) turnDuration = gGame->setup.turnDurationIndex;
@@ -201,7 +201,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
                        kIconStyleSprite))
         ->flags &= ~kWidgetVisible;
   }
-  for (int r = 0; r < gSelectionState.listRowCount; ++r) {
+  for (int r = 0; r < listRowCount; ++r) {
     Own(new textWidget(58, 122 + 25 * r, 314, 25, "", kSmallFont, 4, kSelectionRowFirst + r, kAlignCentre, 0))->flags &=
         ~kWidgetVisible;
   }
@@ -218,7 +218,7 @@ void TSingleSelectionWindow::BuildControls(int mode) {
                    2));
   }
   listSlider = Own(new slider(376, 92, 16, saveMode ? 428 : 480, kSelectionListSlider, 10, OnListSliderMoved, 1,
-                              gSelectionState.listRowCount, false));
+                              listRowCount, false));
   listSlider->flags &= ~kWidgetVisible;
   if (setupPanelExists) {
     const int listCaption = loadMode ? kTextShowListLoad : kTextShowList;
@@ -300,11 +300,11 @@ void TSingleSelectionWindow::ShowScenarioList() {
   HideSetupPanel();
   SetWidgetFlags(kListPanel, kWidgetVisible);
   SetWidgetFlags(kListTitle, kWidgetVisible);
-  for (int r = 0; r < gSelectionState.listRowCount; ++r) SetWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  for (int r = 0; r < listRowCount; ++r) SetWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
   if (listSlider) {
     ShowControl(kSelectionListSlider);
     listSlider->SetEnabled(IsHost() || saveMode);
-    listSlider->SetCount(filteredRows - gSelectionState.listRowCount + 1);
+    listSlider->SetCount(filteredRows - listRowCount + 1);
     listSlider->SetPosition(topRow);
   }
   for (int i = 0; i < 5; ++i) {
@@ -329,7 +329,7 @@ void TSingleSelectionWindow::ShowScenarioList() {
 void TSingleSelectionWindow::HideScenarioList() {
   ClearWidgetFlags(kListPanel, kWidgetVisible);
   ClearWidgetFlags(kListTitle, kWidgetVisible);
-  for (int r = 0; r < gSelectionState.listRowCount; ++r) ClearWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
+  for (int r = 0; r < listRowCount; ++r) ClearWidgetFlags(kSelectionRowFirst + r, kWidgetVisible);
   ClearWidgetFlags(kSelectionListSlider, kWidgetVisible);
   for (int i = 0; i < 5; ++i) {
     ClearWidgetFlags(kSelectionSizeFirst + i, kWidgetVisible);
@@ -383,7 +383,7 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
     ToggleChatPanel();
   } else if (id >= kSelectionSizeFirst && id < kSelectionSizeFirst + 5) {
     SetSizeFilter(kFilterSizes[id - kSelectionSizeFirst]);
-  } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + gSelectionState.listRowCount) {
+  } else if (id >= kSelectionRowFirst && id < kSelectionRowFirst + listRowCount) {
     OnRowClicked(id, close);
   } else if (id == kSelectionStart) {
     if (saveMode) {
@@ -403,8 +403,8 @@ void TSingleSelectionWindow::OnCommand(uiEvent* event, bool* close, bool remote)
 
 int TSingleSelectionWindow::HandleMessage(uiEvent* event) {
   PumpIdle();
-  if (loadMode && gSelectionState.noSavedGamesNotice) {
-    gSelectionState.noSavedGamesNotice = 0;
+  if (loadMode && noSavedGamesNotice) {
+    noSavedGamesNotice = 0;
     ShowRequester(GeneralTextOrEmpty(kTextNoSavedGames).c_str(), kRequesterOk);
     SetWidgetFlags(kSelectionStart, kWidgetDisabled);
     RedrawAll();
@@ -459,7 +459,7 @@ std::string TSingleSelectionWindow::SaveNameText() const {
 
 bool TSingleSelectionWindow::ShowHelp(int itemId) {
   // The rows have no help of their own.
-  if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + gSelectionState.listRowCount) return false;
+  if (itemId >= kSelectionRowFirst && itemId < kSelectionRowFirst + listRowCount) return false;
   if (ShowSetupPopup(itemId)) return true;
   const bool shown = CHeroWindowEx::ShowHelp(itemId);
   if (shown) DrawTexts();

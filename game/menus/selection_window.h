@@ -74,13 +74,6 @@ inline constexpr int kSelectionHelpLastItem = 282;
 struct SelectionWindowState {
   // The live window (null when none).
   TSingleSelectionWindow* window = nullptr;
-  // The window lists a campaign's files.
-  uint8_t isCampaign = 0;
-  // Rows the list shows: 18, 16 in save mode.
-  int listRowCount = 18;
-  // Set by a scan in load mode that found no saved game; the first event
-  // tells the player.
-  uint8_t noSavedGamesNotice = 0;
   // The difficulty chosen for the next game (1 at program start).
   int selectedDifficulty = 1;
   // The rows selected last (empty: the first row).
@@ -344,6 +337,13 @@ class TSingleSelectionWindow : public CAdvPopup {
   int filteredRows = 0;
   bool loadMode = false;
   bool saveMode = false;
+  // The window lists a campaign's files.
+  uint8_t isCampaign = 0;
+  // Rows the list shows: 18, 16 in save mode.
+  int listRowCount = 18;
+  // Set by a scan in load mode that found no saved game; the first event
+  // tells the player.
+  uint8_t noSavedGamesNotice = 0;
   int descending = 0;
   int topRow = 0;
   int selectedRow = -1;

@@ -46,18 +46,21 @@ constexpr int kExtraCreatureTownType = 5;
 constexpr int kSlotX[7] = {0, 36, 72, 108, 18, 54, 90};
 constexpr int kSlotY[7] = {0, 0, 0, 0, 37, 37, 37};
 
-std::vector<widget*> gRowWidgets[kOverviewRows];
-
 const char* orEmpty(const char* text) { return text ? text : ""; }
 int rowBase(int row) { return 200 * (row + 1); }
 int rowTop(int row) { return 116 * row; }
 int creatureFrame(int creature) { return creature + 2; }
 
-template <typename W>
-W* add(int row, W* made) {
-  gRowWidgets[row].push_back(made);
-  if (TOverviewWindow* window = OverviewWindow()) window->AddWidget(made);
-  return made;
+// A row's widget, kept with the open overview's rows (rows are built only
+// while it is open).
+void add(int row, widget* made) {
+  TOverviewWindow* window = OverviewWindow();
+  if (!window) {
+    delete made;
+    return;
+  }
+  window->rowWidgets[row].push_back(made);
+  window->AddWidget(made);
 }
 
 void icon(int row, int x, int y, int w, int h, int item, const char* sprite, int frame) {
@@ -248,13 +251,7 @@ std::vector<int> OverviewTownDwellings(const town& place) {
 }
 
 void ClearOverviewRows() {
-  for (auto& widgets : gRowWidgets) {
-    for (widget* w : widgets) {
-      if (TOverviewWindow* window = OverviewWindow()) window->RemoveWidget(w);
-      delete w;
-    }
-    widgets.clear();
-  }
+  if (TOverviewWindow* window = OverviewWindow()) window->ClearRows();
 }
 
 void BuildOverviewRows(game& world, bool redraw) {
@@ -571,7 +568,7 @@ widget* OverviewRowWidgetAt(int screenX, int screenY) {
   // Later rows' widgets lie above earlier ones; within a row the last made
   // lies on top.
   for (int r = kOverviewRows - 1; r >= 0; --r) {
-    if (widget* found = window->WidgetAmong(gRowWidgets[r], screenX, screenY)) return found;
+    if (widget* found = window->WidgetAmong(window->rowWidgets[r], screenX, screenY)) return found;
   }
   return nullptr;
 }

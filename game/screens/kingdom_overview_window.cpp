@@ -126,7 +126,20 @@ TOverviewWindow::TOverviewWindow(game* shown)
   AddOwnedWidgets();
 }
 
-TOverviewWindow::~TOverviewWindow() { DeleteOwnedWidgets(); }
+TOverviewWindow::~TOverviewWindow() {
+  ClearRows();
+  DeleteOwnedWidgets();
+}
+
+void TOverviewWindow::ClearRows() {
+  for (auto& widgets : rowWidgets) {
+    for (widget* w : widgets) {
+      RemoveWidget(w);
+      delete w;
+    }
+    widgets.clear();
+  }
+}
 
 void SetOverviewStatusText(heroWindow* window, const char* text) {
   if (!window) return;

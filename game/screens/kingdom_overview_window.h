@@ -6,6 +6,7 @@
 #pragma once
 
 #include "game/popups/adv_popup.h"
+#include "game/screens/kingdom_overview.h"
 
 #include <string>
 #include <vector>
@@ -50,6 +51,11 @@ class TOverviewWindow : public CAdvPopup {
   TResourceDisplay* resourceBar = nullptr;
   std::vector<widget*> headers;
   int statusItem = -1;
+  // Each row's widgets, added to the window as they are made; removed and
+  // deleted by ClearRows (at the latest when the window goes).
+  std::vector<widget*> rowWidgets[kOverviewRows];
+
+  void ClearRows();
 };
 
 // The overview of the local player's kingdom, run until its exit button,

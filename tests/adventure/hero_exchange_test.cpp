@@ -60,7 +60,6 @@ class HeroExchangeTest : public ScreenTurnWorld {
   }
   void TearDown() override {
     gHeldArtifact = artifactEntry{};
-    gSwapSplitMode = 0;
     gMultiplayerMode = 0;
     ScreenTurnWorld::TearDown();
   }
@@ -133,13 +132,13 @@ TEST_F(HeroExchangeTest, ArmyRules) {
     fill(second(), c.secondBefore);
     swapManager manager(&first(), &second());
     for (const Press& p : c.presses) {
-      if (p.splitModeFirst) gSwapSplitMode = 1;
+      if (p.splitModeFirst) manager.splitMode = 1;
       manager.ClickArmySlot(p.side, p.slot, false, p.shift);
     }
     EXPECT_EQ(describe(stacksOf(first())), describe(c.firstAfter));
     EXPECT_EQ(describe(stacksOf(second())), describe(c.secondAfter));
     EXPECT_EQ(manager.noSelection, -1) << "every move ends with nothing selected";
-    EXPECT_EQ(gSwapSplitMode, 0);
+    EXPECT_EQ(manager.splitMode, 0);
   }
 }
 
@@ -166,7 +165,7 @@ TEST_F(HeroExchangeTest, SplitFramesCoverEmptyAndSameCreatureSlotsButNotTheSelec
   std::array<bool, 14> plain{};
   plain[0] = true;
   EXPECT_EQ(manager.SelectionFrameSlots(), plain) << "without split mode only the selection";
-  gSwapSplitMode = 1;
+  manager.splitMode = 1;
   const std::array<bool, 14> split = {false, true, false, true, true, true, true,
                                       true,  true, true,  false, true, true, true};
   EXPECT_EQ(manager.SelectionFrameSlots(), split);
@@ -458,7 +457,7 @@ TEST_F(HeroExchangeTest, TheScreen) {
   swapManager manager(&first(), &second());
   ASSERT_EQ(manager.Open(5), 0);
   manager.ClickArmySlot(0, 0, false, false);
-  gSwapSplitMode = 1;
+  manager.splitMode = 1;
   manager.UpdateHeroValues();
   manager.RedrawAll();
   manager.DrawSelectionFrames();

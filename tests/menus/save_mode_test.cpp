@@ -148,7 +148,7 @@ TEST_F(SaveMode, ConfirmingANameTakesThePartBeforeItsDot) {
 TEST_F(SaveMode, TheFieldRefusesThreeCharactersAndKeepsItsCaretKeys) {
   gSelectionState.lastSavedGameName = "";
   TSingleSelectionWindow window(kSelectSaveGame);
-  EXPECT_EQ(gSelectionState.listRowCount, 16);
+  EXPECT_EQ(window.listRowCount, 16);
   EXPECT_EQ(window.GetFocus(), kSaveNameField);
   EXPECT_EQ(window.selectedRow, -1) << "an empty folder describes the running game";
   for (int id = 105; id <= 109; ++id) EXPECT_TRUE(window.FindWidget(id)->flags & kWidgetDisabled) << id;

@@ -220,7 +220,7 @@ TEST_F(SelectionTest, LoadModeWithoutSavedGamesShowsOneEmptyRowAndTellsOnce) {
   TSingleSelectionWindow window(kSelectLoadGame);
   EXPECT_EQ(window.entryCount, 0);
   EXPECT_EQ(window.EntryOfRow(0), nullptr);
-  EXPECT_EQ(gSelectionState.noSavedGamesNotice, 1);
+  EXPECT_EQ(window.noSavedGamesNotice, 1);
   bool noticeUp = false, windowAgain = false, startDisabled = false;
   screen.MoveTo(10, 10);
   screen.Then([&] { noticeUp = gWindowManager->GetTopWindow() != &window; });
@@ -488,11 +488,11 @@ TEST_F(SelectionTest, ConditionTextsKeepToTheirTables) {
 TEST_F(SelectionTest, AClickAnywhereInARowSelectsIt) {
   TSingleSelectionWindow window(kSelectNewGame);
   window.ShowScenarioList();
-  ASSERT_GE(window.filteredRows, gSelectionState.listRowCount);
+  ASSERT_GE(window.filteredRows, window.listRowCount);
   const int columns[] = {62, 100, 150, 190, 200, 240, 260, 290, 320, 365};
   std::vector<std::string> missed;
   for (int x : columns) {
-    for (int row = 0; row < gSelectionState.listRowCount; ++row) {
+    for (int row = 0; row < window.listRowCount; ++row) {
       screen.Then([] { ScreenHarness::Advance(1000); });
       screen.Click(x, 122 + 25 * row + 12);
       screen.Then([&window, &missed, x, row] {
@@ -543,13 +543,13 @@ TEST_F(SelectionTest, RedrawingTheListLeavesTheDetailsAsTheWindowDrawsThem) {
     screen.FillBack(0xF81F);
     TSingleSelectionWindow window(kSelectNewGame);
     window.ShowScenarioList();
-    ASSERT_GT(window.filteredRows, gSelectionState.listRowCount);
+    ASSERT_GT(window.filteredRows, window.listRowCount);
     uint64_t drawn = 0, whole = 0;
     int sliderAt = -1;
     screen.MoveTo(5, 5);
     // Down the list first, so that a reset to its top shows.
     screen.Then([&] {
-      OnListSliderMoved(window.filteredRows - gSelectionState.listRowCount, &window);
+      OnListSliderMoved(window.filteredRows - window.listRowCount, &window);
       window.listSlider->SetPosition(window.topRow);
       ScreenHarness::Advance(1000);
     });

@@ -52,7 +52,6 @@ class UnusableFiles : public ScreenTurnWorld {
     g().setup.headerLoaded = 1;
     gIsCampaignGame = false;
     gMultiplayerMode = kMultiplayerSingle;
-    gSelectionState.noSavedGamesNotice = 0;
     // The choices an earlier test made in the window (its difficulty,
     // the list's order) would show in this one's pictures.
     gSelectionState.Reset();
@@ -90,7 +89,7 @@ TEST_F(UnusableFiles, DamagedSavedGamesStayListedWithWhyTheyCannotBeLoaded) {
 
   TSingleSelectionWindow window(kSelectLoadGame);
   EXPECT_EQ(window.entryCount, 5);
-  EXPECT_EQ(gSelectionState.noSavedGamesNotice, 0);
+  EXPECT_EQ(window.noSavedGamesNotice, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     int row = -1;
@@ -119,7 +118,7 @@ TEST_F(UnusableFiles, ALoneDamagedSavedGameIsListedInsteadOfTheNoGamesNotice) {
   writeBytes(games() / "lone.gm1", "damaged");
   TSingleSelectionWindow window(kSelectLoadGame);
   ASSERT_EQ(window.entryCount, 1);
-  EXPECT_EQ(gSelectionState.noSavedGamesNotice, 0);
+  EXPECT_EQ(window.noSavedGamesNotice, 0);
   EXPECT_EQ(window.GetEntryLabel(0), "lone.gm1");
   EXPECT_FALSE(startEnabled(window));
   // Begin (Return) does nothing: the window stays with no requester up.
