@@ -108,8 +108,7 @@ void runGame(bool newGame) {
   if (currentCampaignScenarioWon()) {
     for (int step = 0; step < kLoadProgressSteps; ++step) AdvanceLoadProgress(true);
     HideLoadProgress();
-    gGameEnd.over = 1;
-    gGameEnd.result = 2;
+    gGameEnd.Decide(kGameWonBefore);
     return;
   }
   if (gManagerList->AddManager(gAdvManager, -1) != 0) {
@@ -199,14 +198,14 @@ bool endGame() {
   gHighScoresDue = true;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
   bool next = false;
-  if (gGameEnd.result == 0) {
+  if (gGameEnd.result == kGameLost) {
     PlayLoseGameVideo();
-  } else if (gGameEnd.result == 1 && gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWon && gIsCampaignGame) {
     next = campaignVictory();
-  } else if (gGameEnd.result == 2 && gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWonBefore && gIsCampaignGame) {
     gGame->RecordCampaignScenarioResult();
     next = continueCampaign(false);
-  } else if (gGameEnd.result == 1 && !gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWon && !gIsCampaignGame) {
     const int enteredBefore = gHighScoreManager ? gHighScoreManager->entered : 0;
     ShowScoreScreen(true);
     if (gHighScoreManager && gHighScoreManager->entered != enteredBefore) {

@@ -399,30 +399,20 @@ void CheckGameOver(int kind) {
     victoryCondition& victory = gGame->header.victory;
     if (!CheckVictoryCondition(victory, &won, &lost, false)) CheckLossCondition(gGame->header.loss, &won, &lost, false);
     const bool normalVictoryAllowed = victory.kind == kNoCondition || victory.allowNormalVictory != 0;
-    if (lost) {
-      gGameEnd.over = 1;
-      gGameEnd.result = 0;
-    }
-    if (won) {
-      gGameEnd.over = 1;
-      gGameEnd.result = 1;
-    }
+    if (lost) gGameEnd.Decide(kGameLost);
+    if (won) gGameEnd.Decide(kGameWon);
     if (normalVictoryAllowed && enemies == 0) {
       gGameEnd.allEnemiesDefeated = 1;
-      gGameEnd.over = 1;
-      gGameEnd.result = 1;
+      gGameEnd.Decide(kGameWon);
       if (gNetGameActive) sendToEveryone(MakeColourMessage(kMessageAllyGameOver, localPlayer()));
       ShowRequester(GeneralTextOrEmpty(kTextAlliesWon).c_str(), kRequesterOk);
     } else if (!localHumanLeft()) {
-      gGameEnd.over = 1;
-      gGameEnd.result = 0;
+      gGameEnd.Decide(kGameLost);
     }
     if (kind == 1) {
-      gGameEnd.over = 1;
-      gGameEnd.result = 1;
+      gGameEnd.Decide(kGameWon);
     } else if (kind == 2) {
-      gGameEnd.over = 1;
-      gGameEnd.result = 0;
+      gGameEnd.Decide(kGameLost);
     }
   }
   gCheckRunning = false;

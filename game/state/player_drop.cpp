@@ -183,8 +183,7 @@ void RemovePlayerFromGame(int colour, bool show) {
   if (colour == gOwnPlayerIndex) {
     EndNetworkGame();
     if (show) ShowRequester(GetGeneralText(kTextYouAreOut), kRequesterOk);
-    gGameEnd.over = 1;
-    gGameEnd.result = 0;
+    gGameEnd.Decide(kGameLost);
     return;
   }
   if (!gTurn.soloPlay && show) {
@@ -208,8 +207,8 @@ void HandleVictoryMessage(const netMessage& message) {
   gGameEnd.over = 1;
   int won = 0, lost = 0;
   CheckVictoryCondition(gGame->header.victory, &won, &lost, true);
-  if (lost) gGameEnd.result = 0;
-  if (won) gGameEnd.result = 1;
+  if (lost) gGameEnd.result = kGameLost;
+  if (won) gGameEnd.result = kGameWon;
 }
 
 void HandleLossMessage(const netMessage& message) {
@@ -218,8 +217,8 @@ void HandleLossMessage(const netMessage& message) {
   lossCondition record = read->record;
   int won = 0, lost = 0;
   CheckLossCondition(record, &won, &lost, true);
-  if (lost) gGameEnd.result = 0;
-  if (won) gGameEnd.result = 1;
+  if (lost) gGameEnd.result = kGameLost;
+  if (won) gGameEnd.result = kGameWon;
 }
 
 void HandleAllyGameOverMessage(const netMessage& message) {
@@ -231,6 +230,6 @@ void HandleAllyGameOverMessage(const netMessage& message) {
   const bool allies =
       colour && IsPlayerIndex(local) && (*colour == local || (teams[local] >= 0 && teams[*colour] == teams[local]));
   ShowRequester(GetGeneralText(allies ? kTextTeamWon : kTextTeamLost), kRequesterOk);
-  gGameEnd.result = allies ? 1 : 0;
+  gGameEnd.result = allies ? kGameWon : kGameLost;
   if (allies) gGameEnd.allyVictory = 1;
 }

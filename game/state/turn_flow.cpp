@@ -178,8 +178,7 @@ int game::FindNextPlayer(int from, bool human) {
     if (!eliminated[index] && players[index].IsHuman() == human) return index;
   }
   // Nobody is left to play: the game is lost here.
-  gGameEnd.over = 1;
-  gGameEnd.result = 0;
+  gGameEnd.Decide(kGameLost);
   return -1;
 }
 
