@@ -23,7 +23,7 @@
 #include "game/ai/artifact_values.h"
 #include "game/ai/hero_planning.h"
 #include "game/shell/shell_hooks.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/player.h"
 #include "game/state/turn_state.h"
 #include "zanthe/byte_io.h"
@@ -139,7 +139,7 @@ int playGame(const char* map, int days, bool passive, const char* saveTo) {
   std::vector<double> turns, turnsCpu;
   double longestGap = 0, longestGapCpu = 0;
   int beatenOn = 0;
-  while (world->DaysPlayed() <= days && !gGameOver) {
+  while (world->DaysPlayed() <= days && !gGameEnd.over) {
     for (int colour : colours) {
       if (passive && colour != colours.front()) continue;
       if (beaten(*world, colour)) continue;
@@ -155,7 +155,7 @@ int playGame(const char* map, int days, bool passive, const char* saveTo) {
       turnsCpu.push_back(threadCpuMs() - cpu);
       longestGap = std::max(longestGap, gWatch.longest);
       longestGapCpu = std::max(longestGapCpu, gWatch.longestCpu);
-      if (gGameOver) break;
+      if (gGameEnd.over) break;
     }
     if (passive && !beatenOn &&
         std::all_of(colours.begin() + 1, colours.end(), [&](int colour) { return beaten(*world, colour); })) {

@@ -26,8 +26,8 @@
 #include "game/state/game_events.h"
 #include "game/state/net_turn_mark.h"
 #include "game/state/computer_player.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/map_cell.h"
 #include "game/adventure/turn_display.h"
 #include "game/state/ai_theme_music.h"
@@ -374,7 +374,7 @@ void runComputerTurn() {
 
 int advManager::Main(uiEvent* event) {
   if (state == kManagerSuspended) return kEventNotTaken;
-  if (gGameOver) return endDispatch(event);
+  if (gGameEnd.over) return endDispatch(event);
 
   if (TurnTimerExpired()) {
     ShowRequesterEx(GeneralTextOrEmpty(kTextTurnTimeUp).c_str(), kRequesterOk, kTimerNoticeMs);
@@ -428,7 +428,7 @@ int advManager::Main(uiEvent* event) {
     default:
       break;
   }
-  if (gGameOver || stop) return endDispatch(event);
+  if (gGameEnd.over || stop) return endDispatch(event);
   return result;
 }
 

@@ -9,8 +9,8 @@
 #include "game/resources/artifact_ids.h"
 #include "game/resources/sound_manager.h"
 #include "game/resources/text_tables.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/map_cell.h"
 #include "game/state/player.h"
 #include "game/state/turn_state.h"
@@ -65,7 +65,7 @@ void advManager::DigForArtifact() {
   if (atGrail && gGame->grailBuried) {
     if (digger->CountBackpackArtifacts(false) < kFullBackpack) {
       if (shown) {
-        gGrailFinder = gTurn.currentPlayerIndex;
+        gGameEnd.grailFinder = gTurn.currentPlayerIndex;
         PlayNamedSampleInGroup("UltimateArtifact.wav", -1, 2);
         const char* found = GetGeneralText(kTextGrailFound);
         const char* name = ArtifactName(kGrailArtifact);

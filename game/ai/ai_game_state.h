@@ -6,8 +6,8 @@
 
 #include "game/heroes/hero_record.h"
 #include "game/state/army_group.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/map_cell.h"
 #include "game/state/map_data.h"
 #include "game/state/owned_objects.h"

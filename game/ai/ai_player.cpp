@@ -107,7 +107,7 @@ void stationInTown(hero& h) {
 void aiPlayer::RunTurn(int playerIndex) {
   PumpIdle();
   if (gAdvManager) gAdvManager->SetBottomViewMode(kBottomViewDefault, 0);
-  if (!gGameOver && IsPlayerIndex(playerIndex)) {
+  if (!gGameEnd.over && IsPlayerIndex(playerIndex)) {
     AIRememberFights(true);
     const mapData& map = gGame->map;
     std::vector<int32_t> threat(static_cast<size_t>(map.size) * map.size * map.LevelCount());
@@ -149,7 +149,7 @@ void AIPrepareTurn(int playerIndex) {
 
 void AIRunHeroLoop(int playerIndex, int32_t* threatBuffer) {
   bool unexploredBonus = AIDifficulty() > 0 && gGame->players[playerIndex].townCount > 0;
-  while (!gGameOver) {
+  while (!gGameEnd.over) {
     bool onlyHero = false;
     hero* h = AIHeroById(AIChooseNextHero(playerIndex, &onlyHero));
     if (!h) break;
@@ -213,7 +213,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
     h.movementLeft = 0;
     return;
   }
-  if (gGameOver) return;
+  if (gGameEnd.over) return;
   gAIHeroMoving = 0;
   if (gAdvManager && gAdvManager->window) gAdvManager->window->AnimateBottomView(false);
   if (h.movementLeft > 0 && IsPlayerIndex(playerIndex)) {
@@ -232,7 +232,7 @@ void AIPlayHero(hero& h, int32_t* threatBuffer, bool onlyHero, bool& unexploredB
     if (gPathFinder) gPathFinder->cellValues = nullptr;
     AIClearBoatFlags(playerIndex);
   }
-  if (!gGameOver && IsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
+  if (!gGameEnd.over && IsPlayerIndex(h.owner) && (h.movementLeft <= 0 || h.aiTurnDone)) stationInTown(h);
   if (pointerShown && !AIPointerShown()) AIShowPointer();
 }
 

@@ -160,7 +160,7 @@ bool AIMoveHeroStep(hero& h, const aiRouteStep& step, bool lastStep, bool firstS
     const int owner = h.owner;
     HeroVisitAt(*manager, reached, h, taken.reachedAt);
     manager->InvalidatePathSearch();
-    if (gGameOver) return false;
+    if (gGameEnd.over) return false;
     if (tower && IsPlayerIndex(owner)) gAIKingdoms[owner].scoutingValue = 0;
   }
   if (taken.noMovement) h.movementLeft = 0;
@@ -226,7 +226,7 @@ bool AITryDimensionDoor(hero& h, const std::vector<aiRouteStep>& route, size_t i
 }
 
 bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearch) {
-  if (!gAdvManager || !gPathFinder || gGameOver) return !gGameOver;
+  if (!gAdvManager || !gPathFinder || gGameEnd.over) return !gGameEnd.over;
   const mapPoint here = AIHeroPosition(h);
   const player* owner = IsPlayerIndex(h.owner) ? &gGame->players[h.owner] : nullptr;
   if (owner && !IsNoPuzzleTarget(owner->puzzleTarget) && owner->puzzleTarget == here && sameDestination(h, here)) {
@@ -235,7 +235,7 @@ bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearc
     } else {
       h.movementLeft = 0;
     }
-    return !gGameOver;
+    return !gGameEnd.over;
   }
   std::vector<aiRouteStep> route;
   if (AIBuildRouteToDestination(h, route, nullptr) == 0) return true;
@@ -276,7 +276,7 @@ bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearc
     const int32_t stepCost = step.movementUsed - spentBefore(route, i);
     if (!AIMoveHeroStep(h, step, last, first) || last) break;
     first = false;
-    if (gGameOver) return false;
+    if (gGameEnd.over) return false;
     destination.cost = std::max(0, destination.cost - stepCost);
     h.aiGoalCost = static_cast<uint16_t>(std::clamp(static_cast<int>(h.aiGoalCost) - stepCost, 0, 0xFFFF));
     if (isStop(step) && h.movementLeft >= kReplanMovement && !destination.final) {
@@ -292,5 +292,5 @@ bool AIMoveHeroToDestination(hero& h, aiDestination& destination, bool fullSearc
     ++i;
   }
   gAdvManager->InvalidatePathSearch();
-  return !gGameOver;
+  return !gGameEnd.over;
 }

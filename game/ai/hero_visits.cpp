@@ -296,7 +296,7 @@ void AIVisitTown(hero& h, town& t) {
     h.UnequipArtifactById(kGrailArtifact);
     t.BuildBuilding(kBuildingGrail, false, false);
     if (gGame->header.victory.TestGrailBuilding()) CheckGameOver(0);
-    if (gGameOver) return;
+    if (gGameEnd.over) return;
   }
   if (t.owner == h.owner) {
     AIConsiderGarrisoning(h, t);

@@ -12,7 +12,7 @@ struct NetGameHooks {
   int32_t (*playerNetId)(int colour) = nullptr;
   // The current player is a human who plays at this machine. Null: false.
   bool (*currentPlayerIsLocalHuman)() = nullptr;
-  // The game is over (gGameOver). Null: false.
+  // The game is over (gGameEnd.over). Null: false.
   bool (*gameOver)() = nullptr;
   // ShowChatMessage: a ping's answer as a chat line of the colour that
   // answered. Null: nothing is shown.

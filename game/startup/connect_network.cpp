@@ -7,8 +7,8 @@
 #include "game/net/sk_linx.h"
 #include "game/shell/shell_hooks.h"
 #include "game/state/chat_messages.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/player.h"
 #include "game/state/player_drop.h"
 #include "game/state/turn_state.h"
@@ -32,7 +32,7 @@ void ConnectNetwork() {
     return gGame && colour >= 0 && colour < kPlayerCount ? gGame->players[colour].netId : 0;
   };
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
-  gNetGameHooks.gameOver = [] { return gGameOver != 0; };
+  gNetGameHooks.gameOver = [] { return gGameEnd.over != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
   gNetGameHooks.showChatMessage = ShowChatMessage;
   gNetGameHooks.turnEndsWithin = [](int32_t ms) { return gTurnTimer.ExpiresWithin(ms); };

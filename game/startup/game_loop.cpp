@@ -31,8 +31,8 @@
 #include "game/screens/score_screen.h"
 #include "game/shell/timing.h"
 #include "game/state/campaign_state.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "game/state/turn_timer.h"
@@ -108,8 +108,7 @@ void runGame(bool newGame) {
   if (currentCampaignScenarioWon()) {
     for (int step = 0; step < kLoadProgressSteps; ++step) AdvanceLoadProgress(true);
     HideLoadProgress();
-    gGameOver = 1;
-    gGameResult = 2;
+    gGameEnd.Decide(kGameWonBefore);
     return;
   }
   if (gManagerList->AddManager(gAdvManager, -1) != 0) {
@@ -199,14 +198,14 @@ bool endGame() {
   gHighScoresDue = true;
   if (gMouseManager) gMouseManager->SetPointer(0, kPointerDefault);
   bool next = false;
-  if (gGameResult == 0) {
+  if (gGameEnd.result == kGameLost) {
     PlayLoseGameVideo();
-  } else if (gGameResult == 1 && gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWon && gIsCampaignGame) {
     next = campaignVictory();
-  } else if (gGameResult == 2 && gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWonBefore && gIsCampaignGame) {
     gGame->RecordCampaignScenarioResult();
     next = continueCampaign(false);
-  } else if (gGameResult == 1 && !gIsCampaignGame) {
+  } else if (gGameEnd.result == kGameWon && !gIsCampaignGame) {
     const int enteredBefore = gHighScoreManager ? gHighScoreManager->entered : 0;
     ShowScoreScreen(true);
     if (gHighScoreManager && gHighScoreManager->entered != enteredBefore) {
@@ -216,7 +215,7 @@ bool endGame() {
       gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
     }
   }
-  gGameOver = 0;
+  gGameEnd.over = 0;
   if (gHighScoresDue) ShowHighScores();
   if (gWindowManager) gWindowManager->UpdateScreenRect(0, 0, gScreenLayer.screenWidth, gScreenLayer.screenHeight);
   return next;
@@ -353,7 +352,7 @@ int RunGame() {
     for (bool next = true; next; newGame = true) {
       runGame(newGame);
       const bool network = gNetGameActive != 0;
-      next = gGameOver && endGame();
+      next = gGameEnd.over && endGame();
       if (network) TerminateGame(nullptr);
     }
   }

@@ -41,7 +41,7 @@
 #include "game/startup/program_interfaces.h"
 #include "game/startup/resource_bar_source.h"
 #include "game/state/game.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/quest_texts.h"
 #include "game/state/map_data.h"
@@ -148,7 +148,7 @@ void ConnectShellHooks() {
   gRequesterHooks.buildingName = GetBuildingName;
   // The game's end and solo play close requesters by themselves and let
   // the computer's turns play sounds.
-  gRequesterHooks.gameOver = [] { return gGameOver != 0; };
+  gRequesterHooks.gameOver = [] { return gGameEnd.over != 0; };
   gRequesterHooks.soloPlay = [] { return gTurn.soloPlay != 0; };
   gSoundGameHooks.soloPlay = [] { return gTurn.soloPlay != 0; };
   InstallResourceBarSource();

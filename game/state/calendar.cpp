@@ -6,8 +6,8 @@
 #include "game/heroes/creature_table.h"
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/object_kinds.h"
 #include "game/state/random_objects.h"
 #include "game/state/game_events.h"
@@ -99,7 +99,7 @@ int gMonthSubject = 0;
 
 void game::NewDay() {
   ++day;
-  if (!gGameOver && day > kDaysInWeek) {
+  if (!gGameEnd.over && day > kDaysInWeek) {
     day = 1;
     NewWeek();
     if (week > kWeeksInMonth) {

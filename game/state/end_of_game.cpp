@@ -15,6 +15,7 @@
 #include "game/shell/utilities.h"
 #include "game/state/condition_kinds.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/object_kinds.h"
 #include "game/state/player.h"
 #include "game/state/turn_state.h"
@@ -27,10 +28,7 @@
 #include <span>
 #include <vector>
 
-int gGameOver = 0;
-int gGameResult = 0;
-uint8_t gAllEnemiesDefeated = 0;
-int gGrailFinder = -1;
+constinit gameEndState gGameEnd;
 uint8_t gBattleEndFlags[2] = {};
 
 namespace {
@@ -88,7 +86,7 @@ int localPlayer() {
 
 // Only the machine that acts decides, outside a new game's set-up and
 // before the game is decided.
-bool checksMayRun() { return gMoveBroadcast && !gSettingUpNewGame && !gGameOver; }
+bool checksMayRun() { return gMoveBroadcast && !gSettingUpNewGame && !gGameEnd.over; }
 
 bool localHumanLeft() {
   for (int i = 0; i < kPlayerCount; ++i) {
@@ -122,7 +120,7 @@ class soloPlayStandIn {
     standing.human = 1;
   }
   ~soloPlayStandIn() {
-    if (!player_ || gGameOver) return;
+    if (!player_ || gGameEnd.over) return;
     player_->playsHere = playsHere_;
     player_->human = human_;
   }
@@ -347,7 +345,7 @@ bool CheckVictoryCondition(victoryCondition& record, int* won, int* lost, bool r
 
   if (!remote && gNetGameActive) {
     sendToEveryone(MakeVictoryMessage({winner, record}));
-    gGameOver = 1;
+    gGameEnd.over = 1;
   }
   showText(text, args);
   return true;
@@ -381,9 +379,9 @@ bool CheckLossCondition(lossCondition& record, int* /*won*/, int* lost, bool rem
   *lost = 1;
   if (!remote && gNetGameActive) {
     sendToEveryone(MakeLossMessage({loser, record}));
-    gGameOver = 1;
+    gGameEnd.over = 1;
   } else if (remote) {
-    gGameOver = 1;
+    gGameEnd.over = 1;
   }
   showText(text, args);
   return true;
@@ -401,30 +399,20 @@ void CheckGameOver(int kind) {
     victoryCondition& victory = gGame->header.victory;
     if (!CheckVictoryCondition(victory, &won, &lost, false)) CheckLossCondition(gGame->header.loss, &won, &lost, false);
     const bool normalVictoryAllowed = victory.kind == kNoCondition || victory.allowNormalVictory != 0;
-    if (lost) {
-      gGameOver = 1;
-      gGameResult = 0;
-    }
-    if (won) {
-      gGameOver = 1;
-      gGameResult = 1;
-    }
+    if (lost) gGameEnd.Decide(kGameLost);
+    if (won) gGameEnd.Decide(kGameWon);
     if (normalVictoryAllowed && enemies == 0) {
-      gAllEnemiesDefeated = 1;
-      gGameOver = 1;
-      gGameResult = 1;
+      gGameEnd.allEnemiesDefeated = 1;
+      gGameEnd.Decide(kGameWon);
       if (gNetGameActive) sendToEveryone(MakeColourMessage(kMessageAllyGameOver, localPlayer()));
       ShowRequester(GeneralTextOrEmpty(kTextAlliesWon).c_str(), kRequesterOk);
     } else if (!localHumanLeft()) {
-      gGameOver = 1;
-      gGameResult = 0;
+      gGameEnd.Decide(kGameLost);
     }
     if (kind == 1) {
-      gGameOver = 1;
-      gGameResult = 1;
+      gGameEnd.Decide(kGameWon);
     } else if (kind == 2) {
-      gGameOver = 1;
-      gGameResult = 0;
+      gGameEnd.Decide(kGameLost);
     }
   }
   gCheckRunning = false;
@@ -445,10 +433,10 @@ int ComputeBaseScore(const game& world) {
   const int local = world.GetLocalPlayerIndex();
   const int towns = IsPlayerIndex(local) ? world.players[local].townCount : 0;
   int base = 200 - (world.DaysPlayed() + 10) / (towns + 5);
-  if (gAllEnemiesDefeated) base += 25;
-  // Nobody has found the grail while gGrailFinder is -1, not even a game
-  // without a local player.
-  if (IsPlayerIndex(local) && local == gGrailFinder) base += 25;
+  if (gGameEnd.allEnemiesDefeated) base += 25;
+  // Nobody has found the grail while gGameEnd.grailFinder is -1, not even
+  // a game without a local player.
+  if (IsPlayerIndex(local) && local == gGameEnd.grailFinder) base += 25;
   return static_cast<int16_t>(base);
 }
 

@@ -2,7 +2,8 @@
 // scenario's special victory and loss conditions as this machine's side
 // sees them, the normal victory over every enemy, telling the other
 // machines of a network game, and the score. CheckGameOver (game.h) runs
-// all of it after anything that can decide the game.
+// all of it after anything that can decide the game; what it decides is
+// kept in gGameEnd (game_end_state.h).
 #pragma once
 
 #include <cstdint>
@@ -12,16 +13,6 @@ class game;
 struct lossCondition;
 struct victoryCondition;
 
-// 1 once the game is decided: the turn code stops and the adventure map
-// ends its loop. Cleared by the new-game preparation and the top-level loop.
-extern int gGameOver;
-// For this machine's side: 1 won, 0 lost (2: a campaign scenario won
-// before, set by the top-level loop).
-extern int gGameResult;
-// The game was won because no enemy is left: 25 more points.
-extern uint8_t gAllEnemiesDefeated;
-// The player who dug up the grail (-1 none): 25 more points to that player.
-extern int gGrailFinder;
 // Set by combat for each side at the end of a battle, read when its
 // outcome is applied; a player leaving the game clears both.
 extern uint8_t gBattleEndFlags[2];

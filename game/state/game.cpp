@@ -7,6 +7,7 @@
 #include "game/state/campaign_state.h"
 #include "game/shell/random.h"
 #include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/player.h"
@@ -136,10 +137,10 @@ void game::PrepareNewGame() {
   for (player& each : players) each.Reset();
   setup.headerLoaded = 0;
   gMapDimensionsSet = false;
-  gGameOver = 0;
+  gGameEnd.over = 0;
   // The score's bonuses belong to the game that earned them.
-  gAllEnemiesDefeated = 0;
-  gGrailFinder = -1;
+  gGameEnd.allEnemiesDefeated = 0;
+  gGameEnd.grailFinder = -1;
   GameEvents().ClearTownScreenSwitch();
   ResetState();
   GameEvents().AssignPlayerSlots();

@@ -451,9 +451,9 @@ class game {
   // answer is false. Otherwise reads "<preferences>/games/<name>" (or
   // "data/" for a name beginning with "RMT" in any case) into a scratch
   // game and takes it over only once the whole file was read: then the
-  // game, its shroud and the turn values are the file's, gGameOver is 0,
-  // and the answer is true. A failed load leaves the game, its shroud and
-  // the turn values as they were and gives the reason in problem.
+  // game, its shroud and the turn values are the file's, gGameEnd.over is
+  // 0, and the answer is true. A failed load leaves the game, its shroud
+  // and the turn values as they were and gives the reason in problem.
   bool LoadGame(const char* name, bool resetOnly, std::string* problem = nullptr);
   // LoadGame's reading and taking over, on a file's decompressed bytes.
   // The file is read into scratch, a new game object that is made new
@@ -477,9 +477,9 @@ class game {
   // Empties the state for a new game or a load: the calendar 1/1/1, no
   // grail, every hero free and set up afresh from the tables, no eliminated
   // player, the map file name the default game name (general text 12), and
-  // the globals of the game that went before (gAllyVictory, the week's
-  // special, the set-up windows' slot table, the adventure map's lifted
-  // hero and selection).
+  // the globals of the game that went before (gGameEnd.allyVictory, the
+  // week's special, the set-up windows' slot table, the adventure map's
+  // lifted hero and selection).
   void ResetState();
   // ResetState for a game that has done nothing since its last reset but
   // read scenario headers (ReadScenarioHeader), as the scan for the list

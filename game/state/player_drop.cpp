@@ -14,6 +14,7 @@
 #include "game/shell/seam.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/game_events.h"
 #include "game/state/game_transfer.h"
 #include "game/state/player.h"
@@ -182,8 +183,7 @@ void RemovePlayerFromGame(int colour, bool show) {
   if (colour == gOwnPlayerIndex) {
     EndNetworkGame();
     if (show) ShowRequester(GetGeneralText(kTextYouAreOut), kRequesterOk);
-    gGameOver = 1;
-    gGameResult = 0;
+    gGameEnd.Decide(kGameLost);
     return;
   }
   if (!gTurn.soloPlay && show) {
@@ -204,11 +204,11 @@ void HandleVictoryMessage(const netMessage& message) {
   const std::optional<victoryMessage> read = ReadVictoryMessage(message);
   if (!gGame || !read) return;
   gGame->header.victory = read->record;
-  gGameOver = 1;
+  gGameEnd.over = 1;
   int won = 0, lost = 0;
   CheckVictoryCondition(gGame->header.victory, &won, &lost, true);
-  if (lost) gGameResult = 0;
-  if (won) gGameResult = 1;
+  if (lost) gGameEnd.result = kGameLost;
+  if (won) gGameEnd.result = kGameWon;
 }
 
 void HandleLossMessage(const netMessage& message) {
@@ -217,19 +217,19 @@ void HandleLossMessage(const netMessage& message) {
   lossCondition record = read->record;
   int won = 0, lost = 0;
   CheckLossCondition(record, &won, &lost, true);
-  if (lost) gGameResult = 0;
-  if (won) gGameResult = 1;
+  if (lost) gGameEnd.result = kGameLost;
+  if (won) gGameEnd.result = kGameWon;
 }
 
 void HandleAllyGameOverMessage(const netMessage& message) {
   if (!gGame) return;
-  gGameOver = 1;
+  gGameEnd.over = 1;
   const std::optional<int> colour = ReadColourMessage(message);
   const int local = gGame->GetLocalPlayerIndex();
   const int8_t* teams = gGame->header.teams;
   const bool allies =
       colour && IsPlayerIndex(local) && (*colour == local || (teams[local] >= 0 && teams[*colour] == teams[local]));
   ShowRequester(GetGeneralText(allies ? kTextTeamWon : kTextTeamLost), kRequesterOk);
-  gGameResult = allies ? 1 : 0;
-  if (allies) gAllyVictory = 1;
+  gGameEnd.result = allies ? kGameWon : kGameLost;
+  if (allies) gGameEnd.allyVictory = 1;
 }

@@ -10,8 +10,8 @@
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
 #include "game/state/calendar.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/saved_game.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_state.h"
@@ -30,7 +30,6 @@
 #include <memory>
 #include <type_traits>
 
-uint8_t gAllyVictory = 0;
 uint8_t gSetupSlotTable[32] = {};
 
 namespace {
@@ -256,7 +255,7 @@ bool game::LoadGameFromBytes(std::span<const uint8_t> bytes, std::string* proble
     scratch->map = std::move(replaced);
   }
   resetGlobalState();
-  gGameOver = 0;
+  gGameEnd.over = 0;
   gGame = this;
   finishLoad();
   gGame = running.Game();
@@ -314,7 +313,7 @@ void game::ResetAfterScenarioHeaders() {
 }
 
 void game::resetGlobalState() {
-  gAllyVictory = 0;
+  gGameEnd.allyVictory = 0;
   GameEvents().ForgetRememberedSelection();
   gWeekKind = 0;
   gWeekSubject = 0;

@@ -23,8 +23,6 @@ inline constexpr size_t kMaxSavedGameBytes = size_t{64} << 20;
 
 // Set by the saved-game header: for each colour, 1 when a human played it.
 extern int32_t gSavedGameHumanFlags[kPlayerCount];
-// The game was won by an ally's victory (a network game's end).
-extern uint8_t gAllyVictory;
 // A table of the set-up windows that the state reset fills with 255.
 extern uint8_t gSetupSlotTable[32];
 

@@ -17,8 +17,8 @@
 #include "game/shell/utilities.h"
 #include "game/state/calendar.h"
 #include "game/state/computer_player.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/ai_theme_music.h"
@@ -169,15 +169,14 @@ int game::FindNextPlayer(int from, bool human) {
       } else {
         NewDay();
         if (gNetGameActive && header.loss.TestTimeLimit()) CheckGameOver(0);
-        if (gGameOver) return -1;
+        if (gGameEnd.over) return -1;
         human = true;
       }
     }
     if (!eliminated[index] && players[index].IsHuman() == human) return index;
   }
   // Nobody is left to play: the game is lost here.
-  gGameOver = 1;
-  gGameResult = 0;
+  gGameEnd.Decide(kGameLost);
   return -1;
 }
 
@@ -190,7 +189,7 @@ void game::EndPlayerTurn() {
   victory.TestTownUpgrade();
   victory.TestGrailBuilding();
   CheckGameOver(0);
-  if (gGameOver) return;
+  if (gGameEnd.over) return;
 
   const int previous = gTurn.currentPlayerIndex;
   player& ending = players[previous];
@@ -295,7 +294,7 @@ void game::StartPlayerTurn() {
   header.loss.TestTimeLimit();
   header.victory.TestResources();
   CheckGameOver(0);
-  if (gGameOver) return;
+  if (gGameEnd.over) return;
   // The day's messages come over the player's own map, not over the shield
   // of the turns before or a screen not yet drawn for this player.
   const auto showTurnScreen = [] {

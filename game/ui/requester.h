@@ -168,7 +168,7 @@ std::string RequesterPictureHelp(int kind, int value);
 struct RequesterHooks {
   // gTurn.soloPlay: the computer plays every side. Null: false.
   bool (*soloPlay)() = nullptr;
-  // gGameOver. Null: false.
+  // gGameEnd.over. Null: false.
   bool (*gameOver)() = nullptr;
   // The local player's colour while a game runs (game::GetLocalPlayer),
   // else -1. Null: -1.

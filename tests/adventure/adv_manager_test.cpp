@@ -83,7 +83,7 @@ TEST_F(TurnLoop, InSoloPlayTheComputerPlaysTheHumansTurnWithItsFlagsAway) {
 }
 
 TEST_F(TurnLoop, AfterTheGameIsOverEveryCallEndsTheDispatch) {
-  gGameOver = 1;
+  gGameEnd.over = 1;
   for (int call = 0; call < 2; ++call) {
     EXPECT_EQ(idle(), kEventAct);
     EXPECT_EQ(event.type, kEventManagerControl);

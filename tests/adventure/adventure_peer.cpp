@@ -153,7 +153,7 @@
 #include "game/heroes/creature_table.h"
 #include "game/net/sk_linx.h"
 #include "game/shell/input_manager.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/player_drop.h"
 #include "game/state/turn_timer.h"
 #include "game/ui/requester.h"
@@ -494,7 +494,7 @@ void connectNetwork() {
   gNetworkHooks.pollAll = skLinx::PollAll;
   gNetworkHooks.serviceMessages = serviceAndRecord;
   gNetGameHooks.currentPlayerIsLocalHuman = [] { return gTurn.IsLocalHumanTurn(); };
-  gNetGameHooks.gameOver = [] { return gGameOver != 0; };
+  gNetGameHooks.gameOver = [] { return gGameEnd.over != 0; };
   gNetGameHooks.handleNewHost = HandleNewHost;
 }
 
@@ -581,7 +581,7 @@ class RivalMachine : public KitGame {
   // The map's main step, as the program's dispatch loop runs it when no
   // input comes, and what changed said.
   void playStep() {
-    if (!gGameOver && gTurn.currentPlayer) {
+    if (!gGameEnd.over && gTurn.currentPlayer) {
       uiEvent none{};
       manager->Main(&none);
     }
@@ -589,8 +589,8 @@ class RivalMachine : public KitGame {
   }
 
   void reportTurn() {
-    if (gGameOver) {
-      if (!overSaid_) say("over " + std::to_string(gGameResult));
+    if (gGameEnd.over) {
+      if (!overSaid_) say("over " + std::to_string(gGameEnd.result));
       overSaid_ = true;
       return;
     }
@@ -820,7 +820,7 @@ class RivalMachine : public KitGame {
       startPlaying();
       say("playing");
     } else if (command == "end") {
-      if (gTurn.IsLocalHumanTurn() && !gGameOver) {
+      if (gTurn.IsLocalHumanTurn() && !gGameEnd.over) {
         g().EndPlayerTurn();
       }
       say("ended");
@@ -902,7 +902,7 @@ class RivalMachine : public KitGame {
     } else if (command == "state") {
       const int day = (g().month - 1) * 28 + (g().week - 1) * 7 + g().day;
       say("state " + std::to_string(gTurn.currentPlayerIndex) + " " + std::to_string(gNetTurnPlayer) + " " +
-          std::to_string(day) + " " + std::to_string(gGameOver) + " " + std::to_string(gGameResult) + " " +
+          std::to_string(day) + " " + std::to_string(gGameEnd.over) + " " + std::to_string(gGameEnd.result) + " " +
           (gNetMessenger && gNetMessenger->IsHost() ? "1" : "0"));
     } else if (command == "quit") {
       return false;

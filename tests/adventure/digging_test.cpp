@@ -3,8 +3,8 @@
 // computer, the grail found, a second dig at the same cell and a grail
 // that does not fit into the pack.
 #include "game/heroes/artifact_tables.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "tests/adventure/hero_walk_fixture.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +115,7 @@ TEST_F(Digging, TheGrailGoesToTheHeroAndEveryPlayerReadsThePuzzleAgain) {
   EXPECT_EQ(shown[0].pictureValue, kGrail);
   EXPECT_EQ(shown[1].text, walker->GetArtifactDescription({kGrail, -1}));
   EXPECT_TRUE(walker->HasArtifact(kGrail));
-  EXPECT_EQ(gGrailFinder, 0);
+  EXPECT_EQ(gGameEnd.grailFinder, 0);
   EXPECT_EQ(g().grailBuried, 0);
   EXPECT_EQ(holesAt(10, 10), 1);
   EXPECT_EQ(walker->movementLeft, 0);
@@ -139,7 +139,7 @@ TEST_F(Digging, AGrailThatDoesNotFitStaysBuried) {
   dig(0, 1);
   EXPECT_EQ(texts(), std::vector<std::string>{GetGeneralText(58)});
   EXPECT_EQ(g().grailBuried, 1);
-  EXPECT_EQ(gGrailFinder, -1);
+  EXPECT_EQ(gGameEnd.grailFinder, -1);
   EXPECT_FALSE(walker->HasArtifact(kGrail));
   EXPECT_EQ(holesAt(10, 10), 1);
   EXPECT_EQ(walker->movementLeft, 0);

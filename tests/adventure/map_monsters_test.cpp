@@ -235,7 +235,7 @@ TEST_F(Monsters, AFleeingMonsterTakesItsTreasureButTheVictoryIsTested) {
   EXPECT_EQ(gold(), 0);
   EXPECT_EQ(visitor->army.CountOfType(113), 25);
   EXPECT_EQ(victory.achieved, 1);
-  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(gGameEnd.over, 1);
 }
 
 TEST_F(Monsters, AComputerFightsAMonsterWorthFighting) {

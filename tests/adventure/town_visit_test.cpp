@@ -14,8 +14,8 @@
 #include "game/heroes/creature_table.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "tests/adventure/encounter_fixture.h"
 
 namespace adventure_testing {
@@ -177,7 +177,7 @@ TEST_F(TownVisit, BringingTheArtifactHomeEndsTheGame) {
   visit(own);
   EXPECT_TRUE(gSeamCalls.empty());
   EXPECT_EQ(victory.achieved, 1);
-  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(gGameEnd.over, 1);
 }
 
 TEST_F(TownVisit, AnOwnDwellingGivesItsLevelZeroCreatures) {

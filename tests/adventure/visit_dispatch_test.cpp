@@ -135,7 +135,7 @@ TEST_F(Dispatch, TheCurrentHerosVisitTestsTheResourceVictoryAfterwards) {
   EXPECT_EQ(gHeardSamples[0].substr(0, 6), "pickup") << "the pile faded away";
   EXPECT_EQ(gold(), 300);
   EXPECT_EQ(g().header.victory.winner, 0) << "the resource victory was tested after the visit";
-  EXPECT_EQ(gGameOver, 1);
+  EXPECT_EQ(gGameEnd.over, 1);
 }
 
 TEST_F(Dispatch, TheCurrentHerosVisitRunsWithTheSearchInvalidAndAfterTheSound) {

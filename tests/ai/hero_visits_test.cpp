@@ -40,7 +40,7 @@ TEST_F(HeroVisits, TheGrailGoesIntoAnOwnTownFirst) {
   AIVisitTown(*h, own);
   EXPECT_FALSE(h->HasArtifact(2));
   EXPECT_TRUE(own.IsBuilt(26));
-  EXPECT_FALSE(gGameOver) << "no grail victory in this game";
+  EXPECT_FALSE(gGameEnd.over) << "no grail victory in this game";
 }
 
 TEST_F(HeroVisits, ASellerWithNothingWorthItsPriceTakesNothingButTheBackpackIsSorted) {

@@ -34,7 +34,7 @@ class Isles : public ComputerAgainstPerson {
   // The computer's turns, the person doing nothing, until one of its heroes
   // stands on the island: the day it landed (0: never).
   int playUntilLanded() {
-    while (g().DaysPlayed() <= kLastDay && !gGameOver) {
+    while (g().DaysPlayed() <= kLastDay && !gGameEnd.over) {
       playComputerTurn(kAnswers);
       if (onTheIsland()) return g().DaysPlayed();
       g().NewDay();

@@ -20,7 +20,7 @@
 #include "game/net/net_globals.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/format.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
 #include "tests/adventure/kit_game_fixture.h"
@@ -102,7 +102,7 @@ void watchingComputer::RunTurn(int playerIndex) {
     before[h.id] = {h.placement.x, h.placement.y, h.movementLeft, inTown && world.day == 7};
   }
   gAIPlayer->RunTurn(playerIndex);
-  if (gGameOver) return;
+  if (gGameEnd.over) return;
   int mayMove = 0, moves = 0;
   for (const auto& [id, was] : before) {
     const hero& h = world.heroes[id];
@@ -198,12 +198,12 @@ class ComputerKitTurns : public KitGame {
   }
   // Rounds until the given number of days has been played.
   void playDays(int days) {
-    while (g().DaysPlayed() <= days && !gGameOver) {
+    while (g().DaysPlayed() <= days && !gGameEnd.over) {
       for (int colour : colours) {
         if (g().eliminated[colour]) continue;
         ++turnsDue;
         playTurn(colour);
-        if (gGameOver) break;
+        if (gGameEnd.over) break;
       }
       g().NewDay();
     }
@@ -234,7 +234,7 @@ TEST_F(ComputerKitTurns, TwoComputerPlayersPlayTwoWeeksAndTheSameSeedPlaysTheSam
   for (int i = 0; i < 2; ++i) heroes += g().players[i].heroCount;
   ASSERT_GE(heroes, 4);
   const std::vector<uint8_t> first = playTwoWeeks();
-  EXPECT_FALSE(gGameOver);
+  EXPECT_FALSE(gGameEnd.over);
   EXPECT_EQ(g().DaysPlayed(), kDays + 1);
   // Each colour took each day's turn while it was in the game; a colour
   // beaten on the way has no more turns.
@@ -273,7 +273,7 @@ class EveryKindTurns : public ComputerKitTurns {
 TEST_F(EveryKindTurns, FourComputerColoursPlayTwoWeeksWithoutAWindowForAPerson) {
   const std::vector<uint8_t> first = playTwoWeeks();
   EXPECT_TRUE(gNotes.negativeResources.empty()) << testing::PrintToString(gNotes.negativeResources);
-  EXPECT_FALSE(gGameOver);
+  EXPECT_FALSE(gGameEnd.over);
   EXPECT_EQ(g().DaysPlayed(), kDays + 1);
   // Every colour took each day's turn, its heroes walked, and they
   // recruited at the dwellings or pools they reached.

@@ -2,7 +2,7 @@
 // colour against a person who only ends its days. Its hero comes down the
 // road, takes the weakly held town within three weeks and the person is
 // out of the game, whatever the seed.
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "tests/ai/kit_match_fixture.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ class QuietNeighbour : public ComputerAgainstPerson {
   // (0: never).
   int playUntilTaken() {
     int fell = 0;
-    while (g().DaysPlayed() <= kLastDay && !gGameOver && !g().eliminated[kPerson]) {
+    while (g().DaysPlayed() <= kLastDay && !gGameEnd.over && !g().eliminated[kPerson]) {
       for (int colour : {kComputer, kPerson}) {
         if (colour == kComputer) {
           // The person here answers every window the turn shows it (the
@@ -35,12 +35,12 @@ class QuietNeighbour : public ComputerAgainstPerson {
           ai_testing::GiveTurnTo(colour);
         }
         if (!fell && townsOf(kPerson) == 0) fell = g().DaysPlayed();
-        if (gGameOver) break;
+        if (gGameEnd.over) break;
       }
       // The capture itself checks whether the person is still in the game.
       if (fell) break;
       CheckGameOver(0);
-      if (gGameOver) break;
+      if (gGameEnd.over) break;
       g().NewDay();
     }
     return fell;
@@ -78,7 +78,7 @@ TEST_F(QuietNeighbour, TheComputerTakesThePassiveNeighboursTownByDay21) {
     EXPECT_LE(fell, kLastDay);
     EXPECT_EQ(townsOf(kPerson), 0);
     EXPECT_EQ(g().players[kPerson].heroCount, 0) << "the person keeps nothing to stay in the game with";
-    EXPECT_TRUE(g().eliminated[kPerson] || gGameOver) << "the person is still in the game";
+    EXPECT_TRUE(g().eliminated[kPerson] || gGameEnd.over) << "the person is still in the game";
     ByteWriter writer;
     ASSERT_EQ(g().WriteSavedGame(writer), 0);
     if (seed == 1 && played_ == 1) {

@@ -61,7 +61,7 @@ class UnseenComputerDay : public KitGame {
   }
   // Each computer colour's turn, as the turn flow hands it over.
   void playDay() {
-    for (int colour = 1; colour < kPlayerCount && !gGameOver; ++colour) {
+    for (int colour = 1; colour < kPlayerCount && !gGameEnd.over; ++colour) {
       if (g().eliminated[colour] || g().players[colour].IsHuman()) continue;
       gTurn.currentPlayerIndex = colour;
       gTurn.currentPlayer = &g().players[colour];

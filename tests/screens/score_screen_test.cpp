@@ -6,8 +6,8 @@
 #include "game/resources/text_tables.h"
 #include "game/screens/score_screen.h"
 #include "game/shell/key_symbols.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/ui/hero_window.h"
 #include "game/ui/requester.h"
 #include "game/ui/text_widget.h"
@@ -36,8 +36,8 @@ class ScoreScreenTest : public ::testing::Test {
     g.players[0].townCount = 1;
     g.setup.difficulty = 2;
     g.header.name = "Small";
-    gAllEnemiesDefeated = 0;
-    gGrailFinder = -1;
+    gGameEnd.allEnemiesDefeated = 0;
+    gGameEnd.grailFinder = -1;
   }
   void TearDown() override {
     gGame = nullptr;

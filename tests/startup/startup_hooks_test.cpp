@@ -7,7 +7,7 @@
 #include "game/resources/sound_manager.h"
 #include "game/startup/connect_network.h"
 #include "game/startup/startup.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_state.h"
 #include "game/shell/shell_hooks.h"
 #include "game/ui/requester.h"
@@ -40,14 +40,14 @@ TEST(StartupHooks, TheGamesEndAndSoloPlayReachTheRequesterSoundAndNetwork) {
   ConnectShellHooks();
   ConnectNetwork();
   for (int state = 0; state < 2; ++state) {
-    gGameOver = state;
+    gGameEnd.over = state;
     gTurn.soloPlay = 1 - state;
     EXPECT_EQ(gRequesterHooks.gameOver(), state == 1);
     EXPECT_EQ(gNetGameHooks.gameOver(), state == 1);
     EXPECT_EQ(gRequesterHooks.soloPlay(), state == 0);
     EXPECT_EQ(gSoundGameHooks.soloPlay(), state == 0);
   }
-  gGameOver = 0;
+  gGameEnd.over = 0;
   gTurn.soloPlay = 0;
   gRequesterHooks = {};
   gNetGameHooks = {};

@@ -8,6 +8,7 @@
 #include "game/net/net_globals.h"
 #include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_state.h"
 #include "game/state/turn_messages.h"
 #include "tests/net/hosted_game.h"
@@ -49,7 +50,7 @@ TEST_F(EndOfGameTest, APlayerWithoutTownsIsWarnedOnceCountsDownAndLeaves) {
   addTown(0, 0, 20, 20);
   CheckGameOver(0);
   EXPECT_EQ(g().players[0].townLossCountdown, 255);
-  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gGameEnd.over, 0);
 
   // Without it again, and the count run out: out of the game, and with
   // nobody left at this machine the game is lost.
@@ -61,8 +62,8 @@ TEST_F(EndOfGameTest, APlayerWithoutTownsIsWarnedOnceCountsDownAndLeaves) {
   EXPECT_EQ(shown.back().text, "Ann, without a town for seven days, you are out of the game.");
   EXPECT_TRUE(g().eliminated[0]);
   EXPECT_EQ(g().players[0].heroCount, 0);
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 0);
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 0);
 }
 
 TEST_F(EndOfGameTest, APlayerWithNothingLeftIsOutAtOnce) {
@@ -78,7 +79,7 @@ TEST_F(EndOfGameTest, APlayerWithNothingLeftIsOutAtOnce) {
   EXPECT_EQ(shown[0].pictureKind, kPictureCrest);
   EXPECT_EQ(shown[0].pictureValue, 1);
   EXPECT_TRUE(g().eliminated[1]);
-  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gGameEnd.over, 0);
 }
 
 TEST_F(EndOfGameTest, AlliesLeftAloneWinUnlessTheConditionForbidsIt) {
@@ -93,15 +94,15 @@ TEST_F(EndOfGameTest, AlliesLeftAloneWinUnlessTheConditionForbidsIt) {
   g().header.victory.amount = 1000000;
   g().header.victory.allowNormalVictory = 0;
   CheckGameOver(0);
-  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gGameEnd.over, 0);
 
   g().header.victory.allowNormalVictory = 1;
   answer();
   CheckGameOver(0);
   EXPECT_EQ(texts(), (std::vector<std::string>{"Your team has defeated every enemy. You win!"}));
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 1);
-  EXPECT_EQ(gAllEnemiesDefeated, 1);
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 1);
+  EXPECT_EQ(gGameEnd.allEnemiesDefeated, 1);
 }
 
 TEST_F(EndOfGameTest, NothingIsCheckedOffTurnDuringSetUpOrOnceOver) {
@@ -110,10 +111,10 @@ TEST_F(EndOfGameTest, NothingIsCheckedOffTurnDuringSetUpOrOnceOver) {
   for (int which = 0; which < 3; ++which) {
     gMoveBroadcast = which != 0;
     gSettingUpNewGame = which == 1;
-    gGameOver = which == 2;
-    gGameResult = 7;
+    gGameEnd.over = which == 2;
+    gGameEnd.result = 7;
     CheckGameOver(0);
-    EXPECT_EQ(gGameResult, 7) << which;
+    EXPECT_EQ(gGameEnd.result, 7) << which;
   }
 }
 
@@ -122,11 +123,11 @@ TEST_F(EndOfGameTest, ForcedWinsAndLosses) {
   addTown(0, 0, 5, 5);
   addTown(0, 1, 30, 30);
   CheckGameOver(1);
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 1);
-  gGameOver = 0;
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 1);
+  gGameEnd.over = 0;
   CheckGameOver(2);
-  EXPECT_EQ(gGameResult, 0);
+  EXPECT_EQ(gGameEnd.result, 0);
 }
 
 TEST_F(EndOfGameTest, SoloPlayCountsTheHumanAsPlayingHere) {
@@ -139,7 +140,7 @@ TEST_F(EndOfGameTest, SoloPlayCountsTheHumanAsPlayingHere) {
   gTurn.soloPlay = 1;
   gTurn.soloPlayPlayer = 0;
   CheckGameOver(0);
-  EXPECT_EQ(gGameOver, 0) << "the human at this machine is still in the game";
+  EXPECT_EQ(gGameEnd.over, 0) << "the human at this machine is still in the game";
   EXPECT_EQ(g().players[0].human, 0) << "its flags are put back";
 }
 
@@ -188,8 +189,8 @@ TEST_F(EndOfGameTest, Score) {
     g().month = static_cast<int16_t>(c.month);
     g().players[0].townCount = static_cast<uint8_t>(c.towns);
     g().setup.difficulty = static_cast<uint8_t>(c.difficulty);
-    gAllEnemiesDefeated = c.allDefeated;
-    gGrailFinder = c.grail ? 0 : -1;
+    gGameEnd.allEnemiesDefeated = c.allDefeated;
+    gGameEnd.grailFinder = c.grail ? 0 : -1;
     EXPECT_EQ(ComputeBaseScore(g()), c.base);
     EXPECT_EQ(ComputeFinalScore(g()), c.final);
     EXPECT_EQ(DifficultyPercentage(c.difficulty), c.percentage);
@@ -198,8 +199,8 @@ TEST_F(EndOfGameTest, Score) {
   // Without a local player nobody has found the grail.
   const int own = gOwnPlayerIndex;
   gOwnPlayerIndex = -1;
-  gAllEnemiesDefeated = 0;
-  gGrailFinder = -1;
+  gGameEnd.allEnemiesDefeated = 0;
+  gGameEnd.grailFinder = -1;
   g().day = g().week = g().month = 1;
   EXPECT_EQ(ComputeBaseScore(g()), 200 - 11 / 5);
   gOwnPlayerIndex = own;
@@ -348,8 +349,8 @@ TEST_F(EndOfGameTest, TheOtherMachinesAreToldOfTheEnd) {
   answer();  // the victory
   CheckGameOver(0);
   EXPECT_EQ(screen.Pending(), 0u);
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 1);
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 1);
 
   const std::vector<netMessage> sent = hosted.Take();
   ASSERT_EQ(sent.size(), 2u);

@@ -1,8 +1,8 @@
 // The game object: its state after construction, the player queries, the
 // grail dig target, the campaign result, the new-game preparation, and the
 // towns and heroes blocks that go through their records' codecs.
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_timer.h"
 #include "game/state/game_file_statics.h"
 #include "game/state/network_play.h"
@@ -268,14 +268,14 @@ TEST_F(GameTest, PrepareNewGame) {
   g().setup.headerLoaded = 1;
   gMapDimensionsSet = true;
   gMoveBroadcast = 1;
-  gGameOver = 1;
-  gAllEnemiesDefeated = 1;
-  gGrailFinder = 4;
+  gGameEnd.over = 1;
+  gGameEnd.allEnemiesDefeated = 1;
+  gGameEnd.grailFinder = 4;
 
   g().PrepareNewGame();
-  EXPECT_EQ(gGameOver, 0);
-  EXPECT_EQ(gAllEnemiesDefeated, 0) << "the last game's bonus does not score in the next";
-  EXPECT_EQ(gGrailFinder, -1);
+  EXPECT_EQ(gGameEnd.over, 0);
+  EXPECT_EQ(gGameEnd.allEnemiesDefeated, 0) << "the last game's bonus does not score in the next";
+  EXPECT_EQ(gGameEnd.grailFinder, -1);
   EXPECT_FALSE(g().players[4].IsHuman());
   EXPECT_EQ(g().players[4].heroCount, 0);
   EXPECT_EQ(g().players[4].townLossCountdown, 255);

@@ -14,6 +14,7 @@
 #include "game/net/sk_packet.h"
 #include "game/resources/text_resource.h"
 #include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/saved_game.h"
 #include "game/state/turn_messages.h"
 #include "tests/net/chat_lines.h"
@@ -74,7 +75,7 @@ class PlayerDropTest : public GameTest {
     gChatLog.Clear();
     gNetGameHooks.playerNetId = nullptr;
     gNetGameActive = 0;
-    gAllyVictory = 0;
+    gGameEnd.allyVictory = 0;
     GameTest::TearDown();
     texts_.reset();
   }
@@ -251,8 +252,8 @@ TEST_F(PlayerDropTest, ARemovedDriverPassesTheTurnOnAndThisMachinesRemovalEndsIt
   EXPECT_EQ(gTurn.currentPlayerIndex, 5);
   gTurn.soloPlay = 0;
   RemovePlayerFromGame(0, false);
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 0);
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 0);
   EXPECT_EQ(gNetGameActive, 0) << "this machine left the network game";
 }
 
@@ -264,13 +265,13 @@ TEST_F(PlayerDropTest, AWonTeamsEndIsWonByItsAlliesAndLostByTheRest) {
   for (int8_t& team : g().header.teams) team = 1;
   g().header.teams[3] = 2;
   for (const Case& each : {Case{0, 1}, Case{1, 1}, Case{3, 0}}) {
-    gGameOver = 0;
-    gGameResult = -1;
-    gAllyVictory = 0;
+    gGameEnd.over = 0;
+    gGameEnd.result = -1;
+    gGameEnd.allyVictory = 0;
     HandleAllyGameOverMessage(*MakeColourMessage(kMessageAllyGameOver, each.winner));
-    EXPECT_EQ(gGameOver, 1);
-    EXPECT_EQ(gGameResult, each.result) << each.winner;
-    EXPECT_EQ(gAllyVictory, each.result) << each.winner;
+    EXPECT_EQ(gGameEnd.over, 1);
+    EXPECT_EQ(gGameEnd.result, each.result) << each.winner;
+    EXPECT_EQ(gGameEnd.allyVictory, each.result) << each.winner;
   }
 }
 

@@ -4,6 +4,7 @@
 // that dies half-written in a child process.
 #include "game/net/net_globals.h"
 #include "game/shell/format.h"
+#include "game/state/game_end_state.h"
 #include "game/state/saved_game.h"
 #include "tests/state/turn_fixture.h"
 #include "zanthe/compression.h"
@@ -36,7 +37,7 @@ class SaveLoadTest : public ScreenTurnWorld {
   }
   void TearDown() override {
     gNetPlayerCount = 0;
-    gAllyVictory = 0;
+    gGameEnd.allyVictory = 0;
     ScreenTurnWorld::TearDown();
   }
   static fs::path games() { return zanthe_getpreffile("games"); }
@@ -168,7 +169,7 @@ TEST_F(SaveLoadTest, ResetOnlyAnswersFalseWithAFreshState) {
   g().month = 4;
   g().heroOwner[7] = 2;
   g().eliminated[3] = 1;
-  gAllyVictory = 1;
+  gGameEnd.allyVictory = 1;
   EXPECT_FALSE(g().LoadGame("anything", true));
   EXPECT_EQ(g().day, 1);
   EXPECT_EQ(g().week, 1);
@@ -180,7 +181,7 @@ TEST_F(SaveLoadTest, ResetOnlyAnswersFalseWithAFreshState) {
   EXPECT_TRUE(std::all_of(std::begin(g().heroOwner), std::end(g().heroOwner), [](uint8_t o) { return o == 255; }));
   EXPECT_EQ(g().heroes[7].id, 7) << "every hero is set up afresh";
   EXPECT_EQ(g().eliminated[3], 0);
-  EXPECT_EQ(gAllyVictory, 0);
+  EXPECT_EQ(gGameEnd.allyVictory, 0);
   EXPECT_STREQ(g().mapFileName, GetGeneralText(12));
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
+#include "game/state/game_end_state.h"
 #include "game/state/saved_game.h"
 #include "tests/state/new_game_fixture.h"
 #include "zanthe/byte_io.h"
@@ -25,7 +26,7 @@ class SavedGameTest : public NewGameTest {
     for (const char* folder : {"games", "data"}) std::filesystem::create_directories(zanthe_getpreffile(folder));
   }
   void TearDown() override {
-    gAllyVictory = 0;
+    gGameEnd.allyVictory = 0;
     std::fill(std::begin(gSavedGameHumanFlags), std::end(gSavedGameHumanFlags), 0);
     gWeekKind = kNoWeekKind;
     gWeekSubject = gMonthKind = gMonthSubject = 0;
@@ -58,7 +59,7 @@ class SavedGameTest : public NewGameTest {
   // Whole days of turns, every player ending its turn at once.
   void playDays(int days) {
     const int last = g().DaysPlayed() + days;
-    while (g().DaysPlayed() < last && !gGameOver) g().EndPlayerTurn();
+    while (g().DaysPlayed() < last && !gGameEnd.over) g().EndPlayerTurn();
   }
   // Loads the stream into the test's game, the heroes' own values drawn as
   // at the set-up.

@@ -22,7 +22,7 @@ TEST_P(SavedGameRoundTrip, SavesLoadsAndSavesTheSameStream) {
   const RoundTrip& trip = GetParam();
   ASSERT_NO_FATAL_FAILURE(startKitGame(trip.map, trip.campaign));
   playDays(trip.days);
-  ASSERT_EQ(gGameOver, 0);
+  ASSERT_EQ(gGameEnd.over, 0);
   const std::vector<uint8_t> first = stream(g());
   ASSERT_GT(first.size(), 1000u);
   EXPECT_EQ(first[4], trip.campaign ? 'C' : 'G');

@@ -5,7 +5,7 @@
 #include "game/net/net_globals.h"
 #include "game/shell/random.h"
 #include "game/state/calendar.h"
-#include "game/state/end_of_game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_state.h"
 #include "tests/state/new_game_fixture.h"
 
@@ -59,7 +59,7 @@ TEST_F(SixtyDaysTest, TheCalendarKindsAndResourcesOfSixtyDays) {
   std::ostringstream trace;
   std::vector<int> firstRound;
   int lastDay = world.DaysPlayed();
-  while (world.DaysPlayed() <= 60 && !gGameOver) {
+  while (world.DaysPlayed() <= 60 && !gGameEnd.over) {
     world.EndPlayerTurn();
     if (firstRound.size() < 3) firstRound.push_back(gTurn.currentPlayerIndex);
     if (world.DaysPlayed() == lastDay) continue;
@@ -77,7 +77,7 @@ TEST_F(SixtyDaysTest, TheCalendarKindsAndResourcesOfSixtyDays) {
     }
     trace << '\n';
   }
-  EXPECT_EQ(gGameOver, 0);
+  EXPECT_EQ(gGameEnd.over, 0);
   EXPECT_EQ(firstRound, (std::vector<int>{1, 2, 0})) << "the humans, then the computer, then a new day";
   EXPECT_EQ(world.DaysPlayed(), 61);
   EXPECT_EQ(world.day, 5);

@@ -10,8 +10,8 @@
 #include "game/resources/resource_manager.h"
 #include "game/resources/text_tables.h"
 #include "game/state/computer_player.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/network_play.h"
 #include "game/state/game_events.h"
 #include "game/state/turn_state.h"
@@ -72,10 +72,10 @@ inline void resetStateGlobals() {
   gMapHeight = 0;
   gMapDimensionsSet = false;
   gIsCampaignGame = false;
-  gGameOver = 0;
-  gGameResult = 0;
-  gAllEnemiesDefeated = 0;
-  gGrailFinder = -1;
+  gGameEnd.over = 0;
+  gGameEnd.result = 0;
+  gGameEnd.allEnemiesDefeated = 0;
+  gGameEnd.grailFinder = -1;
   gTurn.soloPlay = 0;
   gTurn.soloPlayPlayer = 0;
   gTurn.hotSeatGame = 0;

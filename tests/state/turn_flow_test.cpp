@@ -441,8 +441,8 @@ TEST_F(TurnFlowTest, WithNobodyLeftTheGameIsLostNotSearchedForever) {
   onlyPlayers({0});
   g().eliminated[0] = 1;
   EXPECT_EQ(g().FindNextPlayer(0, true), -1);
-  EXPECT_EQ(gGameOver, 1);
-  EXPECT_EQ(gGameResult, 0);
+  EXPECT_EQ(gGameEnd.over, 1);
+  EXPECT_EQ(gGameEnd.result, 0);
 }
 
 }  // namespace

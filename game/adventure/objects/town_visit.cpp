@@ -10,8 +10,8 @@
 #include "game/heroes/hero_record.h"
 #include "game/shell/seam.h"
 #include "game/state/computer_player.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
+#include "game/state/game_end_state.h"
 #include "game/state/turn_state.h"
 
 namespace {
@@ -30,7 +30,7 @@ bool captureTown(advManager& manager, town& taken, int formerOwner) {
   gGame->SetTownOwner(taken.id, gTurn.currentPlayerIndex, false, true);
   taken.DemoteDuplicateCapitol();
   if (gGame->header.loss.TestTownLost(formerOwner, taken)) CheckGameOver(0);
-  if (gGameOver) return false;
+  if (gGameEnd.over) return false;
   redrawAfterCapture(manager);
   return true;
 }
