@@ -8,7 +8,6 @@
 #include "game/adventure/objects/visit_handlers.h"
 #include "game/adventure/visit_operations.h"
 #include "game/heroes/hero_record.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/turn_state.h"

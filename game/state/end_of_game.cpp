@@ -29,7 +29,6 @@
 #include <vector>
 
 constinit gameEndState gGameEnd;
-uint8_t gBattleEndFlags[2] = {};
 
 namespace {
 
@@ -228,7 +227,6 @@ void CheckPlayerElimination() {
 void EliminatePlayer(int playerIndex) {
   if (!IsPlayerIndex(playerIndex)) return;
   game& world = *gGame;
-  gBattleEndFlags[0] = gBattleEndFlags[1] = 0;
   world.eliminated[playerIndex] = 1;
 
   mapData& map = world.map;

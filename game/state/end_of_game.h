@@ -13,10 +13,6 @@ class game;
 struct lossCondition;
 struct victoryCondition;
 
-// Set by combat for each side at the end of a battle, read when its
-// outcome is applied; a player leaving the game clears both.
-extern uint8_t gBattleEndFlags[2];
-
 // The per-player pass of CheckGameOver: a player with heroes but no town
 // is warned and counts down (text 7), a player with neither leaves the
 // game, a town stops the count. Nothing while this machine is not the one

@@ -13,7 +13,6 @@
 #include "game/shell/seam.h"
 #include "game/shell/timing.h"
 #include "game/state/chat_messages.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/player_drop.h"

@@ -226,7 +226,6 @@ TEST_F(EndOfGameTest, LeavingTheGameFreesWhatThePlayerHeld) {
   g().players[3].tavernHeroes[0] = -1;
   g().players[3].tavernHeroes[1] = 30;
   g().heroOwner[30] = kHeroInTavern;
-  gBattleEndFlags[0] = gBattleEndFlags[1] = 1;
 
   EliminatePlayer(3);
   EXPECT_TRUE(g().eliminated[3]);
@@ -239,7 +238,6 @@ TEST_F(EndOfGameTest, LeavingTheGameFreesWhatThePlayerHeld) {
   EXPECT_EQ(g().heroOwner[20], kHeroFree);
   EXPECT_EQ(g().heroOwner[21], kHeroFree);
   EXPECT_EQ(g().heroOwner[30], kHeroFree);
-  EXPECT_EQ(gBattleEndFlags[0] + gBattleEndFlags[1], 0);
 }
 
 TEST_F(EndOfGameTest, TheVictoryMessagesOfEachSide) {

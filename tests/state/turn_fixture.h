@@ -9,7 +9,6 @@
 #include "game/heroes/artifact_tables.h"
 #include "game/heroes/creature_table.h"
 #include "game/state/calendar.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game_events.h"
 #include "game/resources/text_tables.h"
 #include "game/shell/key_symbols.h"

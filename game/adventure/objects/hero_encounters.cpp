@@ -21,7 +21,6 @@
 #include "game/shell/format.h"
 #include "game/shell/idle_pump.h"
 #include "game/state/computer_player.h"
-#include "game/state/end_of_game.h"
 #include "game/state/game.h"
 #include "game/state/player.h"
 #include "game/state/turn_state.h"
