@@ -63,6 +63,7 @@ obstacleEntry spellEntry(int spell, int level, int hex, int side) {
   obstacleEntry entry;
   entry.kind = SpellObstacleKind(spell, level);
   entry.sprite = entry.kind ? ResourceManager::GetSprite(entry.kind->spriteName) : nullptr;
+  entry.inPlace = entry.sprite ? 1 : 0;
   entry.hex = static_cast<uint8_t>(hex);
   entry.ownerSide = static_cast<uint8_t>(side);
   return entry;

@@ -133,7 +133,7 @@ void CastDispel(const spellCast& cast) {
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellDispel), false);
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
-    if (!obstacle.sprite || !IsValidHex(obstacle.hex)) continue;
+    if (!obstacle.inPlace || !IsValidHex(obstacle.hex)) continue;
     if (!(battle.hexes[obstacle.hex].features & kDispelledFeatures)) continue;
     const int effect = obstacle.expiryEffect;
     const int hex = obstacle.hex;
