@@ -1,11 +1,11 @@
 // What a shown battle keeps for drawing the battlefield, apart from the
 // battle's rules: the composed background, the clean grid and the hover
 // save, the pictures of the grid, shadows, count boxes and siege pieces,
-// the hero figures, the towers' archers, the stacks' reactions to an
-// exchange, the current effect, the highlights, the redraw marks and rectangles, where each figure was last
-// drawn, the animations' times and the attack pointer. The shown battle's
-// view owns it; the combat manager's drawing reaches it through
-// combatManager::Drawn().
+// the hero figures, the towers' archers, the stacks' figures and their
+// reactions to an exchange, the current effect, the highlights, the redraw
+// marks and rectangles, where each figure was last drawn, the animations'
+// times and the attack pointer. The shown battle's view owns it; the combat
+// manager's drawing reaches it through combatManager::Drawn().
 #pragma once
 
 #include "game/combat/battle_sizes.h"
@@ -39,6 +39,13 @@ struct archerFigure {
   int32_t facing = 0;
   int32_t animGroup = 2;
   int32_t animFrame = 0;
+};
+
+// What the drawing code keeps per stack about its figure: the tint of a
+// spell's colour pulse (effectTint). A stack reaches its own as
+// combatStack::Figure().
+struct stackFigure {
+  float effectTint = 0;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:
@@ -90,6 +97,7 @@ struct battleDrawing {
   Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   heroFigure heroDrawing[kCombatSides];
   archerFigure archers[kArrowTowers];
+  stackFigure figures[kCombatSides][kStacksPerSide];
   reactionPose reactions[kCombatSides][kStacksPerSide];
   // The effect shown over stacks (one sprite at a time) and its frame.
   CSprite* effectSprite = nullptr;

@@ -21,6 +21,7 @@ class combatManager;
 class sample;
 struct armyGroup;
 struct hero;
+struct stackFigure;
 struct town;
 struct wallShotShown;
 
@@ -101,6 +102,12 @@ class combatStack final : public reachStack {
   int PlaySound(int slot);
   void StopSound(int slot);
   void WaitSound(int slot);
+  // The figure its battle draws for the stack (battleDrawing::figures, by
+  // side and index): null unless the stack is its battle's own record of
+  // that slot (a trial, a copy or a stack outside a battle has none).
+  stackFigure* Figure() const;
+  // The figure, or one at rest for a stack without its own.
+  const stackFigure& ShownFigure() const;
   // Draws the stack standing on the hex centre (x, y); plain draws only
   // its count box.
   void Draw(int x, int y, bool plain);
@@ -408,7 +415,6 @@ class combatStack final : public reachStack {
   int32_t spellDuration[kStackSpells] = {};
   int32_t spellLevel[kStackSpells] = {};
   std::vector<int32_t> activeSpells;
-  float effectTint = 0;
   int32_t retaliationsLeft = 1;
   int32_t blessBonus = 0;
   int32_t curseMalus = 0;

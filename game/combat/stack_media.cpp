@@ -200,9 +200,22 @@ void combatStack::PrepareRedraw() {
 
 // --- Drawing ---
 
+stackFigure* combatStack::Figure() const {
+  if (!battle_ || !IsSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
+  if (&battle_->stacks[side][index] != this) return nullptr;
+  return &battle_->Drawn().figures[side][index];
+}
+
+const stackFigure& combatStack::ShownFigure() const {
+  static const stackFigure kAtRest;
+  const stackFigure* figure = Figure();
+  return figure ? *figure : kAtRest;
+}
+
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = battle_;
   if (!battle) return;
+  const stackFigure& figure = ShownFigure();
   if (IsSide(side) && index >= 0 && index < kStacksPerSide) {
     x += battle->Drawn().stackSlide[side][index][0];
     y += battle->Drawn().stackSlide[side][index][1];
@@ -231,9 +244,9 @@ void combatStack::Draw(int x, int y, bool plain) {
       saved.assign(colours, colours + 256);
       TPalette16 adjusted(*sprite->GetPalette16());
       if (TestFlags(kStackTintA)) {
-        adjusted.AdjustHsv(0, effectTint, effectTint + 1, effectTint + 1);
+        adjusted.AdjustHsv(0, figure.effectTint, figure.effectTint + 1, figure.effectTint + 1);
       } else if (TestFlags(kStackTintB)) {
-        adjusted.ScaleSaturation(effectTint);
+        adjusted.ScaleSaturation(figure.effectTint);
       } else if (HasSpell(kSpellStoneGaze)) {
         adjusted.Grayscale();
       } else {

@@ -77,7 +77,9 @@ void PulseStackColours(combatManager& battle, int spell, const std::vector<comba
   };
   for (combatStack* stack : stacks) stack->creature.flags |= bit;
   for (float tint : tints) {
-    for (combatStack* stack : stacks) stack->effectTint = tint;
+    for (combatStack* stack : stacks) {
+      if (stackFigure* figure = stack->Figure()) figure->effectTint = tint;
+    }
     markAll();
     battle.DrawBattlefield(true, true, false, kPulseFrameTime, true, true);
   }
