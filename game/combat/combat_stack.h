@@ -386,7 +386,6 @@ class combatStack final : public reachStack {
   int32_t animGroup = 2;
   int32_t animFrame = 0;
   int32_t facing = 1;
-  int32_t stepDirection = 0;
   int32_t count = 0;
   int32_t shownCount = -1;
   int32_t temporaryCount = 0;

@@ -227,7 +227,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     const int v = animFrame * kHexRowHeight / walkFrames;
     static constexpr int kSteps[8][3] = {{1, 0, -1}, {2, 0, 0}, {1, 0, 1}, {-1, 0, 1},
                                          {-2, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {0, 0, 1}};
-    const int d = std::clamp(stepDirection, 0, 7);
+    const int d = std::clamp(figure.stepDirection, 0, 7);
     x += kSteps[d][0] * h / 2;
     y += kSteps[d][2] * v;
   }

@@ -159,7 +159,7 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
   if (behind) TurnAround(first);
   const int next = GetAdjacentHex(hex, direction);
   if (!IsValidHex(next)) return;
-  stepDirection = direction;
+  if (stackFigure* figure = Figure()) figure->stepDirection = direction;
   if (direction == 0 || direction == 5) drawState = kDrawStepUp;
   if (direction == 2 || direction == 3) drawState = kDrawStepDown;
   battleView& view = battle.View();
