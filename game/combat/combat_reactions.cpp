@@ -98,8 +98,10 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
       stack.wasHit = 0;
       stack.drawState = kDrawStanding;
       stack.struck = 0;
-      stack.shownCount = -1;
     }
+  }
+  for (auto& side : Drawn().figures) {
+    for (stackFigure& figure : side) figure.shownCount = -1;
   }
   view.Redraw();
 }

@@ -55,7 +55,6 @@ void combatStack::Reset() {
   cloneOf = -1;
   clone = -1;
   armySlot = -1;
-  shownCount = -1;
   sprite = nullptr;
   missileSprite = nullptr;
   spriteBaseline = 0;
@@ -67,6 +66,13 @@ void combatStack::Reset() {
   auraSources.clear();
   boundStacks.clear();
   binders.clear();
+  ResetFigure();
+}
+
+void combatStack::ResetFigure() {
+  stackFigure* figure = Figure();
+  if (!figure) return;
+  figure->shownCount = -1;
 }
 
 void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex, int stackHex) {
@@ -121,6 +127,7 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   initialCount = count;
   initialSpeed = creature.speed;
   baseHitPoints = creature.hitPoints;
+  ResetFigure();
 }
 
 void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex,

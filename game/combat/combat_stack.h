@@ -82,7 +82,7 @@ class combatStack final : public reachStack {
   // hidden battle's without a battle; game/combat/battle_view.h).
   battleView& View() const;
 
-  // Per-battle state cleared before a set-up.
+  // Per-battle state cleared before a set-up, the figure's with it.
   void Reset();
   // Fills the record from the creature table, the hero's skills, specialty
   // and artifacts, and its battle's terrain. A creature
@@ -387,7 +387,6 @@ class combatStack final : public reachStack {
   int32_t animFrame = 0;
   int32_t facing = 1;
   int32_t count = 0;
-  int32_t shownCount = -1;
   int32_t temporaryCount = 0;
   int32_t damageOnTop = 0;
   int32_t armySlot = -1;
@@ -462,6 +461,10 @@ class combatStack final : public reachStack {
   uint32_t aiReachableMask = 0;
 
  private:
+  // The figure's part of Reset; Setup clears it again once the stack
+  // knows its slot.
+  void ResetFigure();
+
   // Set by the manager for the stacks it holds; copies keep it.
   friend class combatManager;
   combatManager* battle_ = nullptr;

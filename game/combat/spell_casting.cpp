@@ -227,7 +227,7 @@ void combatManager::CastSpell(int spell, int hex, bool creature, int secondHex, 
       stack.diedNow = 0;
       stack.drawState = kDrawStanding;
       stack.struck = 0;
-      stack.shownCount = -1;
+      Drawn().figures[s][index].shownCount = -1;
     }
   }
 

@@ -184,7 +184,9 @@ int combatStack::TakeDamage(int amount) {
     damageOnTop = 0;
   }
   wasHit = 1;
-  if (kills > 0) shownCount = count;
+  if (kills > 0) {
+    if (stackFigure* figure = Figure()) figure->shownCount = count;
+  }
   kills = std::clamp<int64_t>(kills, 0, std::max(count, 0));
   count -= static_cast<int>(kills);
   if (count <= 0) diedNow = 1;

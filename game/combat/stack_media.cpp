@@ -290,7 +290,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     screen->ColorizeRect(tintLeft, tintTop, tintRight - tintLeft, tintBottom - tintTop, hue, 0.8f);
   }
   if (gTinyFont) {
-    const std::string number = FormatString("%d", shownCount != -1 ? shownCount : count);
+    const std::string number = FormatString("%d", figure.shownCount != -1 ? figure.shownCount : count);
     gTinyFont->DrawText(number.c_str(), *screen, bx, by, kCountBoxWidth, kCountBoxHeight, 1, 4);
   }
 }
