@@ -43,13 +43,15 @@ struct archerFigure {
 
 // What the drawing code keeps per stack about its figure: the tint of a
 // spell's colour pulse (effectTint), the direction 0-7 of the step it walks
-// (stepDirection) and the count its box shows while an exchange is played
-// out (shownCount; -1 the stack's count). A stack reaches its own as
+// (stepDirection), the count its box shows while an exchange is played out
+// (shownCount; -1 the stack's count) and whether the current effect is
+// drawn over it (spellOverlay). A stack reaches its own as
 // combatStack::Figure().
 struct stackFigure {
   float effectTint = 0;
   int32_t stepDirection = 0;
   int32_t shownCount = -1;
+  uint8_t spellOverlay = 0;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:

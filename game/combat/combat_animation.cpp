@@ -330,7 +330,7 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
   if (!EffectSpriteName(effect)) return;
   CSprite* sprite = GetEffectSprite(Drawn(), effect);
   if (!sprite) return;
-  stack.spellOverlay = 1;
+  stack.SetSpellOverlay(true);
   const int effectFrames = sprite->FrameCount(0);
   int played = 0;
   ClearRedrawMarks();
@@ -351,7 +351,7 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
     canvas.effectFrame = k;
     DrawBattlefield(true, true, false, delay, true, true);
   }
-  stack.spellOverlay = 0;
+  stack.SetSpellOverlay(false);
   canvas.effectFrame = effectFrames;
   DrawBattlefield(true, true, false, 0, true, false);
 }

@@ -94,14 +94,16 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
   if (someoneDied) DissolveDeadStacks();
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
-      stack.spellOverlay = 0;
       stack.wasHit = 0;
       stack.drawState = kDrawStanding;
       stack.struck = 0;
     }
   }
   for (auto& side : Drawn().figures) {
-    for (stackFigure& figure : side) figure.shownCount = -1;
+    for (stackFigure& figure : side) {
+      figure.spellOverlay = 0;
+      figure.shownCount = -1;
+    }
   }
   view.Redraw();
 }
@@ -140,7 +142,7 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
       pose.reactionGroup = kNoReaction;
       pose.animationDone = 0;
       pose.shootingPose = inShootingGroup(stack) ? 1 : 0;
-      anyOverlay = anyOverlay || stack.spellOverlay;
+      anyOverlay = anyOverlay || canvas.figures[side][index].spellOverlay;
       if (!stack.struck && !stack.wasHit) continue;
       const int group = reactionGroupOf(stack);
       pose.reactionGroup = static_cast<uint8_t>(group);

@@ -58,7 +58,6 @@ void combatStack::Reset() {
   sprite = nullptr;
   missileSprite = nullptr;
   spriteBaseline = 0;
-  spellOverlay = 0;
   turnBegun = 0;
   highlighted = 0;
   hexesWalked = 0;
@@ -73,6 +72,7 @@ void combatStack::ResetFigure() {
   stackFigure* figure = Figure();
   if (!figure) return;
   figure->shownCount = -1;
+  figure->spellOverlay = 0;
 }
 
 void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex, int stackHex) {
@@ -279,7 +279,7 @@ void combatStack::BeginRound() {
     hitPointFactor = std::max(hitPointFactor - 0.1f, 0.5f);
     RecomputeHitPoints();
     if (creature.hitPoints < before) {
-      spellOverlay = 1;
+      SetSpellOverlay(true);
       wasHit = 1;
       if (battle_) battle_->ShowPoisoning(*this);
     }

@@ -108,6 +108,9 @@ class combatStack final : public reachStack {
   stackFigure* Figure() const;
   // The figure, or one at rest for a stack without its own.
   const stackFigure& ShownFigure() const;
+  // The current effect is drawn over the figure, or no longer (nothing
+  // without a figure).
+  void SetSpellOverlay(bool on);
   // Draws the stack standing on the hex centre (x, y); plain draws only
   // its count box.
   void Draw(int x, int y, bool plain);
@@ -376,7 +379,6 @@ class combatStack final : public reachStack {
   int32_t targetSide = -1;
   int32_t targetIndex = -1;
   int32_t targetHex = 0;
-  uint8_t spellOverlay = 0;
   int32_t cloneOf = -1;
   int32_t clone = -1;
   int32_t lifetime = -1;

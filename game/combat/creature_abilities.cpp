@@ -138,7 +138,7 @@ void strikeLightning(combatStack& attacker, combatStack& target) {
   view.PlayEffectOnStack(kLightningEffect, target, kEffectDelay, false);
   const int kills = target.TakeDamage(damage);
   view.LogDamage(SpellName(kSpellLightningBolt), 1, damage, &target, kills);
-  target.spellOverlay = 1;
+  target.SetSpellOverlay(true);
   battle.PlayReactions(kLightningReactionEffect, true);
   WaitAndReleaseSample(sound, kSampleWaitMs);
 }

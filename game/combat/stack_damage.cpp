@@ -202,7 +202,7 @@ void combatStack::TakeFireShieldDamage(int amount) {
     for (combatStack& stack : sideStacks) {
       if (stack.fireShieldStruck) {
         battle.MarkStack(stack.side, stack.index);
-        stack.spellOverlay = 1;
+        stack.SetSpellOverlay(true);
       }
       stack.fireShieldStruck = 0;
     }

@@ -212,6 +212,10 @@ const stackFigure& combatStack::ShownFigure() const {
   return figure ? *figure : kAtRest;
 }
 
+void combatStack::SetSpellOverlay(bool on) {
+  if (stackFigure* figure = Figure()) figure->spellOverlay = on ? 1 : 0;
+}
+
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = battle_;
   if (!battle) return;
@@ -267,7 +271,7 @@ void combatStack::Draw(int x, int y, bool plain) {
       DrawSpriteClipped(battle->Drawn(), sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
-    if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
+    if (figure.spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
   const bool boxWanted = !IsGone() && !TestFlags(kStackWarMachine) && !moving && (animGroup == 1 || animGroup == 2);
   if (!boxWanted) return;

@@ -109,7 +109,7 @@ TEST_F(BattleAnimationTest, TheVictimReactsOnTheBlowsLastFrame) {
   };
   EXPECT_EQ(clock.frames(), expected);
   EXPECT_EQ(victim.drawState, 4);
-  EXPECT_EQ(victim.ShownFigure().shownCount, -1);
+  EXPECT_EQ(battle.Drawn().figures[victim.side][victim.index].shownCount, -1);
   battle.Close();
 }
 

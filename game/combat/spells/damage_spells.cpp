@@ -235,7 +235,7 @@ void combatManager::CastTargetDamage(int spell, combatStack& target, int level, 
   const int damage = GetSpellDamage(spell, power, level, caster, enemy, &target, true);
   const int killed = target.TakeDamage(damage);
   const SampleHandle sound = spell == kSpellIceRay ? view.PlaySample("IceRayEx.wav") : gEmptySampleHandle;
-  target.spellOverlay = 1;
+  target.SetSpellOverlay(true);
   PlayReactions(animationOf(spell), true);
   view.LogDamage(SpellName(spell), 1, damage, &target, killed);
   if (spell == kSpellIceRay) WaitAndReleaseSample(sound, kSampleWaitMs);
@@ -308,8 +308,8 @@ void combatManager::CastArmageddon(int level, int power) {
     struck = true;
   });
   if (!IsBattleHidden()) showFireStorm(*this);
-  for (auto& side : stacks) {
-    for (combatStack& stack : side) stack.spellOverlay = 0;
+  for (auto& side : Drawn().figures) {
+    for (stackFigure& figure : side) figure.spellOverlay = 0;
   }
   finishMarkedDeaths(*this, spellMarks);
   if (struck) {
@@ -324,8 +324,8 @@ void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCr
     const int effectFrames = sprite ? sprite->FrameCount(0) : 0;
     int frames = effectFrames;
     if (sprite) {
-      forEachMarkable(*this, [&](int side, int index, combatStack& stack) {
-        if (marks[side][index]) stack.spellOverlay = 1;
+      forEachMarkable(*this, [&](int side, int index, combatStack&) {
+        if (marks[side][index]) Drawn().figures[side][index].spellOverlay = 1;
       });
     }
     if (withPoses) frames = std::max(frames, startStrikePoses(*this, marks, true));
@@ -335,8 +335,8 @@ void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCr
       if (i + 1 < effectFrames) Drawn().effectFrame = i;
       DrawBattlefield(true, false, false, kMarkedFrameTime, true, true);
     }
-    for (auto& side : stacks) {
-      for (combatStack& stack : side) stack.spellOverlay = 0;
+    for (auto& side : Drawn().figures) {
+      for (stackFigure& figure : side) figure.spellOverlay = 0;
     }
   }
   finishMarkedDeaths(*this, marks);

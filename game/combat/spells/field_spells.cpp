@@ -154,7 +154,7 @@ bool combatManager::TriggerLandMine(combatStack& stack, int hex, bool moving) {
   view.LogDamage(SpellName(kSpellLandMine), 1, damage, &stack, killed);
   RemoveObstacle(index);
   const SampleHandle sound = view.PlaySample("landkill.wav");
-  if (!IsBattleHidden()) stack.spellOverlay = 1;
+  if (!IsBattleHidden()) stack.SetSpellOverlay(true);
   PlayReactions(kMineBlastEffect, true);
   WaitAndReleaseSample(sound, kSampleWaitMs);
   if (stack.count > 0 && moving) stack.PlaySound(kWalkingSoundSlot);
