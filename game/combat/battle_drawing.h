@@ -41,17 +41,21 @@ struct archerFigure {
   int32_t animFrame = 0;
 };
 
+// The draw state of a stack standing in its hex (stackFigure::drawState).
+inline constexpr int kDrawStanding = 4;
+
 // What the drawing code keeps per stack about its figure: the tint of a
 // spell's colour pulse (effectTint), the direction 0-7 of the step it walks
 // (stepDirection), the count its box shows while an exchange is played out
-// (shownCount; -1 the stack's count) and whether the current effect is
-// drawn over it (spellOverlay). A stack reaches its own as
-// combatStack::Figure().
+// (shownCount; -1 the stack's count), whether the current effect is drawn
+// over it (spellOverlay) and the layer of its hex row it is drawn in
+// (drawState). A stack reaches its own as combatStack::Figure().
 struct stackFigure {
   float effectTint = 0;
   int32_t stepDirection = 0;
   int32_t shownCount = -1;
   uint8_t spellOverlay = 0;
+  int32_t drawState = 4;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:

@@ -511,7 +511,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         }
         if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
-        if (!stack || stack->hex != hex || stack->drawState != layer) continue;
+        if (!stack || stack->hex != hex || stack->ShownFigure().drawState != layer) continue;
         drawFigure(canvas, canvas.stackDrawnRect[stack->side][stack->index],
                    [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) coverStackInMoat(*this, canvas, *stack, row);

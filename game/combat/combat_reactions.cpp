@@ -95,13 +95,13 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
       stack.wasHit = 0;
-      stack.drawState = kDrawStanding;
       stack.struck = 0;
     }
   }
   for (auto& side : Drawn().figures) {
     for (stackFigure& figure : side) {
       figure.spellOverlay = 0;
+      figure.drawState = kDrawStanding;
       figure.shownCount = -1;
     }
   }
@@ -148,7 +148,8 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
       pose.reactionGroup = static_cast<uint8_t>(group);
       const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
       pose.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
-      if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
+      stackFigure& figure = canvas.figures[side][index];
+      if (figure.drawState <= kDrawStanding) figure.drawState = kDrawInFront;
     }
   }
   int effectFrames = 0;

@@ -80,7 +80,6 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   const creatureTraits* traits = GetCreatureTraits(creatureId);
   creatureType = traits ? creatureId : -1;
   count = traits ? creatureCount : 0;
-  drawState = 4;
   creature = traits ? *traits : creatureTraits{};
   if (traits && h) {
     creature.attack += clampedSkill(h->primarySkills[0]);
@@ -128,6 +127,7 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   initialSpeed = creature.speed;
   baseHitPoints = creature.hitPoints;
   ResetFigure();
+  if (stackFigure* figure = Figure()) figure->drawState = kDrawStanding;
 }
 
 void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex,

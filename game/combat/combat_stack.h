@@ -25,8 +25,6 @@ struct stackFigure;
 struct town;
 struct wallShotShown;
 
-// The draw state of a stack standing in its hex (drawState).
-inline constexpr int kDrawStanding = 4;
 // A spell cast by a creature's ability is cast at this school level (the
 // expert level on magic ground) and with this power.
 inline constexpr int kAbilitySchoolLevel = 2;
@@ -375,7 +373,6 @@ class combatStack final : public reachStack {
 
   uint8_t struck = 0;
   uint8_t attackGroup = 0;
-  int32_t drawState = 4;
   int32_t targetSide = -1;
   int32_t targetIndex = -1;
   int32_t targetHex = 0;

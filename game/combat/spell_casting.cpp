@@ -225,8 +225,8 @@ void combatManager::CastSpell(int spell, int hex, bool creature, int secondHex, 
       combatStack& stack = stacks[s][index];
       stack.wasHit = 0;
       stack.diedNow = 0;
-      stack.drawState = kDrawStanding;
       stack.struck = 0;
+      Drawn().figures[s][index].drawState = kDrawStanding;
       Drawn().figures[s][index].shownCount = -1;
     }
   }

@@ -29,7 +29,7 @@ constexpr int kGroupTurnLeftToRightA = 9;
 constexpr int kGroupTurnRightToLeftB = 10;
 constexpr int kGroupMoveStart = 20;
 constexpr int kGroupMoveEnd = 21;
-// drawState values of a step.
+// stackFigure::drawState values of a step.
 constexpr int kDrawStepUp = 3;
 constexpr int kDrawStepDown = 7;
 
@@ -159,16 +159,19 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
   if (behind) TurnAround(first);
   const int next = GetAdjacentHex(hex, direction);
   if (!IsValidHex(next)) return;
-  if (stackFigure* figure = Figure()) figure->stepDirection = direction;
-  if (direction == 0 || direction == 5) drawState = kDrawStepUp;
-  if (direction == 2 || direction == 3) drawState = kDrawStepDown;
+  stackFigure* figure = Figure();
+  if (figure) {
+    figure->stepDirection = direction;
+    if (direction == 0 || direction == 5) figure->drawState = kDrawStepUp;
+    if (direction == 2 || direction == 3) figure->drawState = kDrawStepDown;
+  }
   battleView& view = battle.View();
   if (first) view.PlayStackAnimation(*this, kGroupMoveStart, -1, 0);
   view.PlayStackAnimation(*this, kGroupMoving, -1, 0);
   battle.RemoveStackFromHexes(*this);
   hex = next;
   battle.PlaceStackOnHexes(*this, hex);
-  drawState = kDrawStanding;
+  if (figure) figure->drawState = kDrawStanding;
   if (last) EndWalk();
 }
 

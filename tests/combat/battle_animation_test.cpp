@@ -108,7 +108,7 @@ TEST_F(BattleAnimationTest, TheVictimReactsOnTheBlowsLastFrame) {
       {12, 4, 3, 1}, {2, 0, 3, 2},  {2, 0, 3, 3},  {2, 0, 2, 0},
   };
   EXPECT_EQ(clock.frames(), expected);
-  EXPECT_EQ(victim.drawState, 4);
+  EXPECT_EQ(battle.Drawn().figures[victim.side][victim.index].drawState, 4);
   EXPECT_EQ(battle.Drawn().figures[victim.side][victim.index].shownCount, -1);
   battle.Close();
 }
