@@ -48,14 +48,16 @@ inline constexpr int kDrawStanding = 4;
 // spell's colour pulse (effectTint), the direction 0-7 of the step it walks
 // (stepDirection), the count its box shows while an exchange is played out
 // (shownCount; -1 the stack's count), whether the current effect is drawn
-// over it (spellOverlay) and the layer of its hex row it is drawn in
-// (drawState). A stack reaches its own as combatStack::Figure().
+// over it (spellOverlay), the layer of its hex row it is drawn in
+// (drawState) and whether it is shown walking or flying (moving). A stack
+// reaches its own as combatStack::Figure().
 struct stackFigure {
   float effectTint = 0;
   int32_t stepDirection = 0;
   int32_t shownCount = -1;
   uint8_t spellOverlay = 0;
   int32_t drawState = 4;
+  uint8_t moving = 0;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:

@@ -379,7 +379,6 @@ class combatStack final : public reachStack {
   int32_t cloneOf = -1;
   int32_t clone = -1;
   int32_t lifetime = -1;
-  uint8_t moving = 0;
   int32_t creatureType = -1;
   int32_t hex = 0;
   int32_t animGroup = 2;

@@ -273,7 +273,8 @@ void combatStack::Draw(int x, int y, bool plain) {
     if (!saved.empty()) sprite->SetPalette16(saved.data());
     if (figure.spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
-  const bool boxWanted = !IsGone() && !TestFlags(kStackWarMachine) && !moving && (animGroup == 1 || animGroup == 2);
+  const bool boxWanted =
+      !IsGone() && !TestFlags(kStackWarMachine) && !figure.moving && (animGroup == 1 || animGroup == 2);
   if (!boxWanted) return;
   int bx = 0, by = 0;
   GetCountBoxOffset(&bx, &by);
@@ -308,7 +309,7 @@ void combatStack::GetCountBoxOffset(int* boxX, int* boxY) const {
   const combatManager* battle = battle_;
   const combatStack* ahead = battle && IsValidHex(front) ? battle->hexes[front].GetStack() : nullptr;
   const bool blocked = battle && IsValidHex(front) && (battle->hexes[front].features & kHexBlocked);
-  if ((ahead && !ahead->moving) || blocked) {
+  if ((ahead && !ahead->ShownFigure().moving) || blocked) {
     dy = -15;
     dx -= 37;
   } else {

@@ -97,7 +97,8 @@ bool combatStack::Walk(int h, bool turnBack) {
   const int planned = static_cast<int>(directions.size());
   const int steps = battle.placementPhase ? planned : std::min(planned, std::max(0, GetSpeed()));
   hexesWalked = steps;
-  moving = 1;
+  stackFigure* figure = Figure();
+  if (figure) figure->moving = 1;
   bool first = true;
   bool cutShort = steps < planned;
   // Whether a walk must end on the cell: a known stop, or quicksand that
@@ -146,7 +147,7 @@ bool combatStack::Walk(int h, bool turnBack) {
     animGroup = kGroupStanding;
     animFrame = 0;
   }
-  moving = 0;
+  if (figure) figure->moving = 0;
   battle.RaiseDrawbridgeIfClear();
   return !cutShort;
 }
@@ -269,7 +270,7 @@ void combatStack::Fly(int h, bool turnBack) { travel(*this, h, turnBack, false);
 void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, true); }
 
 void combatStack::AnimateTakeOff(int destination, bool teleport) {
-  moving = teleport ? 0 : 1;
+  if (stackFigure* figure = Figure()) figure->moving = teleport ? 0 : 1;
   PlayAnimation(kGroupMoveStart, -1, 0);
   if (teleport || !battle_) return;
   const combatHex& a = battle_->hexes[hex];
@@ -283,7 +284,7 @@ void combatStack::AnimateTakeOff(int destination, bool teleport) {
 void combatStack::AnimateLanding() {
   PlayAnimation(kGroupMoveEnd, -1, 0);
   PlayAnimation(kGroupStanding, 1, 0);
-  moving = 0;
+  if (stackFigure* figure = Figure()) figure->moving = 0;
 }
 
 void combatStack::TurnAround(bool animate) {
