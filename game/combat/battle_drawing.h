@@ -49,8 +49,9 @@ inline constexpr int kDrawStanding = 4;
 // (stepDirection), the count its box shows while an exchange is played out
 // (shownCount; -1 the stack's count), whether the current effect is drawn
 // over it (spellOverlay), the layer of its hex row it is drawn in
-// (drawState) and whether it is shown walking or flying (moving). A stack
-// reaches its own as combatStack::Figure().
+// (drawState), whether it is shown walking or flying (moving) and whether
+// it is outlined as an area spell's target (highlighted). A stack reaches
+// its own as combatStack::Figure().
 struct stackFigure {
   float effectTint = 0;
   int32_t stepDirection = 0;
@@ -58,6 +59,7 @@ struct stackFigure {
   uint8_t spellOverlay = 0;
   int32_t drawState = 4;
   uint8_t moving = 0;
+  uint8_t highlighted = 0;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:

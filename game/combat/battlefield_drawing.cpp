@@ -741,7 +741,7 @@ void combatManager::AnimateIdle() {
       combatStack& stack = stacks[side][i];
       if (!stack.IsInBattle() || stack.IsDisabled() || !stack.sprite) continue;
       const bool fidgets = stack.sprite->FrameCount(kFidgetGroup) > 0;
-      if (stack.highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
+      if (canvas.figures[side][i].highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
       if (!fidgets) continue;
       if (stack.animGroup == kFidgetGroup || (stack.animGroup == kGroupStanding && stack.animation.time0 > 0 &&
                                               TickReached(now, canvas.stackIdleTime[side][i]))) {
@@ -753,7 +753,7 @@ void combatManager::AnimateIdle() {
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       combatStack& stack = stacks[side][i];
-      if (!canvas.stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
+      if (!canvas.stackMarks[side][i] || !stack.sprite || canvas.figures[side][i].highlighted) continue;
       if (stack.animGroup == kGroupStanding) {
         if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, canvas.stackIdleTime[side][i])) {
           stack.animGroup = kFidgetGroup;

@@ -59,7 +59,6 @@ void combatStack::Reset() {
   missileSprite = nullptr;
   spriteBaseline = 0;
   turnBegun = 0;
-  highlighted = 0;
   hexesWalked = 0;
   auraTargets.clear();
   auraSources.clear();
@@ -73,6 +72,7 @@ void combatStack::ResetFigure() {
   if (!figure) return;
   figure->shownCount = -1;
   figure->spellOverlay = 0;
+  figure->highlighted = 0;
 }
 
 void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex, int stackHex) {

@@ -114,7 +114,7 @@ class combatStack final : public reachStack {
   void Draw(int x, int y, bool plain);
   // Between -1 (hostile spells only) and 1 (friendly only).
   float GetSpellBalance() const;
-  // True when the highlight changed.
+  // The figure's highlight; true when it changed (never without a figure).
   bool SetHighlighted(bool on);
   // The count box's corner relative to the hex centre.
   void GetCountBoxOffset(int* boxX, int* boxY) const;
@@ -447,7 +447,6 @@ class combatStack final : public reachStack {
   int32_t morale = 0;
   int32_t luck = 0;
   uint8_t turnBegun = 0;
-  uint8_t highlighted = 0;
   std::vector<combatStack*> boundStacks;
   std::vector<combatStack*> binders;
   std::vector<combatStack*> auraTargets;

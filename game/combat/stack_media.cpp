@@ -175,8 +175,9 @@ float combatStack::GetSpellBalance() const {
 }
 
 bool combatStack::SetHighlighted(bool on) {
-  if ((highlighted != 0) == on) return false;
-  highlighted = on ? 1 : 0;
+  stackFigure* figure = Figure();
+  if (!figure || (figure->highlighted != 0) == on) return false;
+  figure->highlighted = on ? 1 : 0;
   if (battle_) battle_->MarkStack(side, index);
   if (on) {
     if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && animGroup != kMouseOverGroup) {
@@ -239,7 +240,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     int highlight = 0;
     if (battle->Drawn().hoverHighlightOn && hex == battle->Drawn().hoverHighlightHex) highlight = kHoverHighlight;
     if (battle->Drawn().activeHighlightOn && hex == battle->Drawn().activeHighlightHex) highlight = kActiveHighlight;
-    if (highlighted) highlight = kHoverHighlight;
+    if (figure.highlighted) highlight = kHoverHighlight;
     const uint16_t* colours = sprite->GetPaletteColors();
     std::vector<uint16_t> saved;
     const bool tinted = TestFlags(kStackTintA) || TestFlags(kStackTintB) || HasSpell(kSpellStoneGaze) ||
