@@ -49,9 +49,10 @@ inline constexpr int kDrawStanding = 4;
 // (stepDirection), the count its box shows while an exchange is played out
 // (shownCount; -1 the stack's count), whether the current effect is drawn
 // over it (spellOverlay), the layer of its hex row it is drawn in
-// (drawState), whether it is shown walking or flying (moving) and whether
-// it is outlined as an area spell's target (highlighted). A stack reaches
-// its own as combatStack::Figure().
+// (drawState), whether it is shown walking or flying (moving), whether it
+// is outlined as an area spell's target (highlighted), and the group and
+// frame of its sprite it shows (animGroup, animFrame). A stack reaches its
+// own as combatStack::Figure().
 struct stackFigure {
   float effectTint = 0;
   int32_t stepDirection = 0;
@@ -60,6 +61,8 @@ struct stackFigure {
   int32_t drawState = 4;
   uint8_t moving = 0;
   uint8_t highlighted = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
 };
 
 // What the drawing code keeps per stack while an exchange is played out:

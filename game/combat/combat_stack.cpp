@@ -113,8 +113,6 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   wasHit = 0;
   fireShieldStruck = 0;
   facing = 1 - sideOf(stackSide);
-  animGroup = 2;
-  animFrame = 0;
   lucky = 0;
   targetSide = -1;
   targetIndex = -1;
@@ -127,7 +125,11 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   initialSpeed = creature.speed;
   baseHitPoints = creature.hitPoints;
   ResetFigure();
-  if (stackFigure* figure = Figure()) figure->drawState = kDrawStanding;
+  if (stackFigure* figure = Figure()) {
+    figure->drawState = kDrawStanding;
+    figure->animGroup = 2;
+    figure->animFrame = 0;
+  }
 }
 
 void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex,

@@ -109,6 +109,9 @@ class combatStack final : public reachStack {
   // The current effect is drawn over the figure, or no longer (nothing
   // without a figure).
   void SetSpellOverlay(bool on);
+  // The figure shows the frame of the sprite's group (nothing without a
+  // figure).
+  void ShowPose(int group, int frame);
   // Draws the stack standing on the hex centre (x, y); plain draws only
   // its count box.
   void Draw(int x, int y, bool plain);
@@ -381,8 +384,6 @@ class combatStack final : public reachStack {
   int32_t lifetime = -1;
   int32_t creatureType = -1;
   int32_t hex = 0;
-  int32_t animGroup = 2;
-  int32_t animFrame = 0;
   int32_t facing = 1;
   int32_t count = 0;
   int32_t temporaryCount = 0;

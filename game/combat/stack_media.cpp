@@ -180,12 +180,12 @@ bool combatStack::SetHighlighted(bool on) {
   figure->highlighted = on ? 1 : 0;
   if (battle_) battle_->MarkStack(side, index);
   if (on) {
-    if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && animGroup != kMouseOverGroup) {
-      animGroup = kMouseOverGroup;
-      animFrame = 0;
-    } else if (animGroup != kGroupStanding) {
-      animGroup = kGroupStanding;
-      animFrame = 0;
+    if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && figure->animGroup != kMouseOverGroup) {
+      figure->animGroup = kMouseOverGroup;
+      figure->animFrame = 0;
+    } else if (figure->animGroup != kGroupStanding) {
+      figure->animGroup = kGroupStanding;
+      figure->animFrame = 0;
     }
   }
   return true;
@@ -217,6 +217,13 @@ void combatStack::SetSpellOverlay(bool on) {
   if (stackFigure* figure = Figure()) figure->spellOverlay = on ? 1 : 0;
 }
 
+void combatStack::ShowPose(int group, int frame) {
+  if (stackFigure* figure = Figure()) {
+    figure->animGroup = group;
+    figure->animFrame = frame;
+  }
+}
+
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = battle_;
   if (!battle) return;
@@ -227,9 +234,9 @@ void combatStack::Draw(int x, int y, bool plain) {
   }
   const int walkFrames = sprite ? sprite->FrameCount(kMoveGroup) : 0;
   // A group without frames has no steps to walk through.
-  if (animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
-    const int h = animFrame * kHexWidth / walkFrames;
-    const int v = animFrame * kHexRowHeight / walkFrames;
+  if (figure.animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
+    const int h = figure.animFrame * kHexWidth / walkFrames;
+    const int v = figure.animFrame * kHexRowHeight / walkFrames;
     static constexpr int kSteps[8][3] = {{1, 0, -1}, {2, 0, 0}, {1, 0, 1}, {-1, 0, 1},
                                          {-2, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {0, 0, 1}};
     const int d = std::clamp(figure.stepDirection, 0, 7);
@@ -259,10 +266,10 @@ void combatStack::Draw(int x, int y, bool plain) {
       }
       sprite->SetPalette16(adjusted);
     }
-    const int group = animGroup;
+    const int group = figure.animGroup;
     const int frames = sprite->FrameCount(group);
     if (frames > 0) {
-      const int frame = std::clamp(animFrame, 0, frames - 1);
+      const int frame = std::clamp(figure.animFrame, 0, frames - 1);
       const CSpriteFrame* picture = sprite->GetFrame(group, frame);
       const int width = picture ? picture->GetFullWidth() : 0;
       const int left = FacesRight() ? x - kSpriteOriginX : x - width + kSpriteOriginX;
@@ -275,7 +282,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     if (figure.spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
   const bool boxWanted =
-      !IsGone() && !TestFlags(kStackWarMachine) && !figure.moving && (animGroup == 1 || animGroup == 2);
+      !IsGone() && !TestFlags(kStackWarMachine) && !figure.moving && (figure.animGroup == 1 || figure.animGroup == 2);
   if (!boxWanted) return;
   int bx = 0, by = 0;
   GetCountBoxOffset(&bx, &by);

@@ -120,8 +120,7 @@ bool combatStack::Walk(int h, bool turnBack) {
     if (battle.MustLowerDrawbridgeFor(*this, next)) {
       if (!first) {
         EndWalk();
-        animGroup = kGroupStanding;
-        animFrame = 0;
+        ShowPose(kGroupStanding, 0);
       }
       battle.LowerDrawbridge();
       first = true;
@@ -144,8 +143,7 @@ bool combatStack::Walk(int h, bool turnBack) {
   if (count > 0) {
     if (turnBack && facing != startFacing) TurnAround(true);
     AttachAuras();
-    animGroup = kGroupStanding;
-    animFrame = 0;
+    ShowPose(kGroupStanding, 0);
   }
   if (figure) figure->moving = 0;
   battle.RaiseDrawbridgeIfClear();
@@ -243,8 +241,7 @@ void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
   stack.ReleaseBindings();
   const flightPlan plan = planFlight(stack, h);
   if (!teleport && battle.MustLowerDrawbridgeFor(stack, h)) {
-    stack.animGroup = kGroupStanding;
-    stack.animFrame = 0;
+    stack.ShowPose(kGroupStanding, 0);
     battle.LowerDrawbridge();
   }
   stack.PrepareRedraw();
@@ -309,7 +306,8 @@ void combatStack::TurnAround(bool animate) {
 void combatStack::PlayAnimation(int group, int frames, int first) {
   const int total = sprite ? sprite->FrameCount(group) : 0;
   if (frames < 0) frames = total - first;
-  animGroup = group;
+  stackFigure* figure = Figure();
+  if (figure) figure->animGroup = group;
   const double factor = CombatSpeedFactor(gPreferences.combatSpeed);
   const int frameTime = group == kGroupMoving ? (total > 0 ? static_cast<int>(animation.time1 * factor / total) : 0)
                                               : static_cast<int>(factor * 100);
@@ -318,7 +316,7 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
   // late wake-ups do not add up.
   int deadline = GetTickCount();
   for (int k = 0; k < frames && first + k < total; ++k) {
-    animFrame = first + k;
+    if (figure) figure->animFrame = first + k;
     if (battle_) {
       battle_->ClearRedrawMarks();
       battle_->MarkStack(side, index);

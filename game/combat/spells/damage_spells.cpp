@@ -85,12 +85,13 @@ int startStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides]
                      bool skipWincing) {
   int longest = 0;
   forEachMarkable(battle, [&](int side, int index, combatStack& stack) {
-    if (!marks[side][index] || (skipWincing && stack.animGroup == kGroupWince)) return;
+    stackFigure& figure = battle.Drawn().figures[side][index];
+    if (!marks[side][index] || (skipWincing && figure.animGroup == kGroupWince)) return;
     const bool alive = stack.count > 0;
     stack.PlaySound(alive ? kHitSoundSlot : kDeathSoundSlot);
-    stack.animGroup = alive ? kGroupWince : kGroupDeath;
-    stack.animFrame = 0;
-    longest = std::max(longest, framesOf(stack, stack.animGroup));
+    figure.animGroup = alive ? kGroupWince : kGroupDeath;
+    figure.animFrame = 0;
+    longest = std::max(longest, framesOf(stack, figure.animGroup));
   });
   return longest;
 }
@@ -100,12 +101,13 @@ int startStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides]
 void advanceStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides][kCreatureStacksPerSide]) {
   forEachMarkable(battle, [&](int side, int index, combatStack& stack) {
     if (!marks[side][index]) return;
-    if (stack.animGroup != kGroupWince && stack.animGroup != kGroupDeath) return;
-    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
-      ++stack.animFrame;
-    } else if (stack.animGroup == kGroupWince) {
-      stack.animGroup = kGroupStanding;
-      stack.animFrame = 0;
+    stackFigure& figure = battle.Drawn().figures[side][index];
+    if (figure.animGroup != kGroupWince && figure.animGroup != kGroupDeath) return;
+    if (figure.animFrame + 1 < framesOf(stack, figure.animGroup)) {
+      ++figure.animFrame;
+    } else if (figure.animGroup == kGroupWince) {
+      figure.animGroup = kGroupStanding;
+      figure.animFrame = 0;
     }
   });
 }

@@ -208,10 +208,7 @@ void combatManager::RaiseStack(combatStack& stack, int hitPoints, bool temporary
   view.AnimateRaising(stack);
   stack.SetSpellOverlay(false);
   stack.creature.flags &= ~kStackDead;
-  if (stack.animGroup == kGroupDeath) {
-    stack.animGroup = kGroupStanding;
-    stack.animFrame = 0;
-  }
+  if (stack.ShownFigure().animGroup == kGroupDeath) stack.ShowPose(kGroupStanding, 0);
   view.Redraw();
 }
 
@@ -342,14 +339,15 @@ void combatManager::AnimateRaising(combatStack& stack) {
   const int effectFrames = effect ? effect->FrameCount(0) : 0;
   const int deathFrames = stack.sprite ? stack.sprite->FrameCount(kGroupDeath) : 0;
   stack.SetSpellOverlay(true);
+  stackFigure* figure = stack.Figure();
   for (int i = 0; i < std::max(effectFrames, deathFrames); ++i) {
     Drawn().effectFrame = i;
-    if (stack.animGroup == kGroupDeath) {
+    if (figure && figure->animGroup == kGroupDeath) {
       if (i < deathFrames) {
-        stack.animFrame = deathFrames - 1 - i;
+        figure->animFrame = deathFrames - 1 - i;
       } else {
-        stack.animGroup = kGroupStanding;
-        stack.animFrame = 0;
+        figure->animGroup = kGroupStanding;
+        figure->animFrame = 0;
       }
     }
     DrawBattlefield(true, false, false, kRaisingFrameMs, true, true);
