@@ -4,7 +4,8 @@
 // and the computer player builds its own to try moves. A stack reads the
 // battle it belongs to (Battle(): the manager that holds it, or the one a
 // trial stack was made for; none for a stack made outside a battle); battle
-// reach asks them as a reachStack (game/pathfind/battle_field.h).
+// reach asks them as a reachStack (game/pathfind/battle_field.h). How a stack
+// is drawn is its battle's drawing's (battleDrawing::figures).
 #pragma once
 
 #include "game/heroes/creature_ids.h"
