@@ -260,17 +260,18 @@ void BM_PartialFrame(benchmark::State& state) {
   combatManager& battle = *shown->battle;
   const double perRepaint = nanosecondsPerRepaint(battle, 50);
   combatStack& stack = battle.stacks[0][0];
+  stackFigure& figure = battle.Drawn().figures[0][0];
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     battle.ClearRedrawMarks();
     battle.MarkStack(stack.side, stack.index);
-    stack.animFrame = (stack.animFrame + 1) % 4;
+    figure.animFrame = (figure.animFrame + 1) % 4;
     battle.DrawBattlefield(false, true, false, 0, true, false);
     benchmark::ClobberMemory();
   }
   const double perFrame = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
                           static_cast<double>(state.iterations());
-  stack.animFrame = 0;
+  figure.animFrame = 0;
   state.counters["repaint_ns"] = perRepaint;
   // The goal: at most 0.25.
   state.counters["share_of_repaint"] = perFrame / perRepaint;

@@ -112,7 +112,7 @@ bool combatStack::AttackHex(int h, bool turnBack) {
 }
 
 void combatStack::MeleeAttack(int direction) {
-  drawState = 6;
+  if (stackFigure* figure = Figure()) figure->drawState = 6;
   combatStack* target = stackOn(battle_, GetAdjacentHexOfBody(hex, direction));
   if (!target) return;
   combatManager& battle = *battle_;

@@ -1,11 +1,11 @@
 // What a shown battle keeps for drawing the battlefield, apart from the
 // battle's rules: the composed background, the clean grid and the hover
 // save, the pictures of the grid, shadows, count boxes and siege pieces,
-// the hero figures, the towers' archers, the stacks' reactions to an
-// exchange, the current effect, the highlights, the redraw marks and rectangles, where each figure was last
-// drawn, the animations' times and the attack pointer. The shown battle's
-// view owns it; the combat manager's drawing reaches it through
-// combatManager::Drawn().
+// the hero figures, the towers' archers, the stacks' figures and their
+// reactions to an exchange, the current effect, the highlights, the redraw
+// marks and rectangles, where each figure was last drawn, the animations'
+// times and the attack pointer. The shown battle's view owns it; the combat
+// manager's drawing reaches it through combatManager::Drawn().
 #pragma once
 
 #include "game/combat/battle_sizes.h"
@@ -37,6 +37,30 @@ struct archerFigure {
   int32_t x = 0;
   int32_t y = 0;
   int32_t facing = 0;
+  int32_t animGroup = 2;
+  int32_t animFrame = 0;
+};
+
+// The draw state of a stack standing in its hex (stackFigure::drawState).
+inline constexpr int kDrawStanding = 4;
+
+// What the drawing code keeps per stack about its figure: the tint of a
+// spell's colour pulse (effectTint), the direction 0-7 of the step it walks
+// (stepDirection), the count its box shows while an exchange is played out
+// (shownCount; -1 the stack's count), whether the current effect is drawn
+// over it (spellOverlay), the layer of its hex row it is drawn in
+// (drawState), whether it is shown walking or flying (moving), whether it
+// is outlined as an area spell's target (highlighted), and the group and
+// frame of its sprite it shows (animGroup, animFrame). A stack reaches its
+// own as combatStack::Figure().
+struct stackFigure {
+  float effectTint = 0;
+  int32_t stepDirection = 0;
+  int32_t shownCount = -1;
+  uint8_t spellOverlay = 0;
+  int32_t drawState = 4;
+  uint8_t moving = 0;
+  uint8_t highlighted = 0;
   int32_t animGroup = 2;
   int32_t animFrame = 0;
 };
@@ -90,6 +114,7 @@ struct battleDrawing {
   Bitmap816* piecePictures[kSiegePieces][kSiegePiecePictures] = {};
   heroFigure heroDrawing[kCombatSides];
   archerFigure archers[kArrowTowers];
+  stackFigure figures[kCombatSides][kStacksPerSide];
   reactionPose reactions[kCombatSides][kStacksPerSide];
   // The effect shown over stacks (one sprite at a time) and its frame.
   CSprite* effectSprite = nullptr;

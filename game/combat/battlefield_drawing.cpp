@@ -511,7 +511,7 @@ void combatManager::DrawBattlefield(bool update, bool marks, bool partial, int d
         }
         if (layer == 2) DrawObstacleAt(hex, false);
         combatStack* stack = cell.GetStack();
-        if (!stack || stack->hex != hex || stack->drawState != layer) continue;
+        if (!stack || stack->hex != hex || stack->ShownFigure().drawState != layer) continue;
         drawFigure(canvas, canvas.stackDrawnRect[stack->side][stack->index],
                    [&] { stack->Draw(cell.x, cell.y, false); });
         if (layer != kLayers - 1) coverStackInMoat(*this, canvas, *stack, row);
@@ -741,9 +741,10 @@ void combatManager::AnimateIdle() {
       combatStack& stack = stacks[side][i];
       if (!stack.IsInBattle() || stack.IsDisabled() || !stack.sprite) continue;
       const bool fidgets = stack.sprite->FrameCount(kFidgetGroup) > 0;
-      if (stack.highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
+      if (canvas.figures[side][i].highlighted || (side == activeSide && i == activeStackIndex)) MarkStack(side, i);
       if (!fidgets) continue;
-      if (stack.animGroup == kFidgetGroup || (stack.animGroup == kGroupStanding && stack.animation.time0 > 0 &&
+      const int group = canvas.figures[side][i].animGroup;
+      if (group == kFidgetGroup || (group == kGroupStanding && stack.animation.time0 > 0 &&
                                               TickReached(now, canvas.stackIdleTime[side][i]))) {
         MarkStack(side, i);
       }
@@ -753,21 +754,22 @@ void combatManager::AnimateIdle() {
   for (int side = 0; side < kCombatSides; ++side) {
     for (int i = 0; i < kCreatureStacksPerSide; ++i) {
       combatStack& stack = stacks[side][i];
-      if (!canvas.stackMarks[side][i] || !stack.sprite || stack.highlighted) continue;
-      if (stack.animGroup == kGroupStanding) {
+      stackFigure& figure = canvas.figures[side][i];
+      if (!canvas.stackMarks[side][i] || !stack.sprite || figure.highlighted) continue;
+      if (figure.animGroup == kGroupStanding) {
         if (stack.sprite->FrameCount(kFidgetGroup) > 0 && TickReached(now, canvas.stackIdleTime[side][i])) {
-          stack.animGroup = kFidgetGroup;
-          stack.animFrame = 0;
+          figure.animGroup = kFidgetGroup;
+          figure.animFrame = 0;
         }
         continue;
       }
-      if (stack.animGroup != kFidgetGroup) continue;
+      if (figure.animGroup != kFidgetGroup) continue;
       int step = 1;
       if (stack.animation.time0 > 0 && LocalRandomInRange(0, 100) > 7) step = 2;
-      stack.animFrame += step;
-      if (stack.animFrame >= stack.sprite->FrameCount(kFidgetGroup)) {
-        stack.animGroup = kGroupStanding;
-        stack.animFrame = 0;
+      figure.animFrame += step;
+      if (figure.animFrame >= stack.sprite->FrameCount(kFidgetGroup)) {
+        figure.animGroup = kGroupStanding;
+        figure.animFrame = 0;
         const int interval = std::max(1, stack.animation.time0);
         canvas.stackIdleTime[side][i] = now + interval / 2 + LocalRandomInRange(0, interval);
       }

@@ -283,9 +283,10 @@ void combatStack::AnimateMissile(const combatStack& target) {
   PlaySound(kSoundShoot);
   const int groupFrames = sprite ? sprite->FrameCount(launch.group) : 0;
   const int frames = animation.value23 > 0 ? std::min(animation.value23, groupFrames) : groupFrames;
-  animGroup = launch.group;
+  stackFigure* figure = Figure();
+  if (figure) figure->animGroup = launch.group;
   for (int k = 0; k < frames; ++k) {
-    animFrame = k;
+    if (figure) figure->animFrame = k;
     battle->ClearRedrawMarks();
     battle->MarkStack(side, index);
     battle->DrawBattlefield(true, true, false, animation.time2 / frames, true, true);
@@ -330,28 +331,26 @@ void combatManager::PlayEffectOnStack(int effect, combatStack& stack, int delay,
   if (!EffectSpriteName(effect)) return;
   CSprite* sprite = GetEffectSprite(Drawn(), effect);
   if (!sprite) return;
-  stack.spellOverlay = 1;
+  stack.SetSpellOverlay(true);
   const int effectFrames = sprite->FrameCount(0);
   int played = 0;
   ClearRedrawMarks();
   MarkStack(stack.side, stack.index);
   const int winceFrames = stack.sprite ? stack.sprite->FrameCount(kGroupWince) : 0;
-  if (withWince && stack.animGroup != kGroupWince && winceFrames > 0) {
-    stack.animGroup = kGroupWince;
+  if (withWince && stack.ShownFigure().animGroup != kGroupWince && winceFrames > 0) {
     for (int k = 0; k < winceFrames; ++k) {
-      stack.animFrame = k;
+      stack.ShowPose(kGroupWince, k);
       canvas.effectFrame = std::min(k, std::max(0, effectFrames - 1));
       played = canvas.effectFrame + 1;
       DrawBattlefield(true, true, false, kEffectFrameDelay, true, true);
     }
-    stack.animGroup = kGroupStanding;
-    stack.animFrame = 0;
+    stack.ShowPose(kGroupStanding, 0);
   }
   for (int k = played; k < effectFrames; ++k) {
     canvas.effectFrame = k;
     DrawBattlefield(true, true, false, delay, true, true);
   }
-  stack.spellOverlay = 0;
+  stack.SetSpellOverlay(false);
   canvas.effectFrame = effectFrames;
   DrawBattlefield(true, true, false, 0, true, false);
 }

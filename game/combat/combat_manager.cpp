@@ -358,6 +358,7 @@ void combatManager::ReleaseBattleGraphics() {
   for (obstacleEntry& entry : obstacles) {
     ResourceManager::ReleaseSprite(entry.sprite);
     entry.sprite = nullptr;
+    entry.inPlace = 0;
   }
   obstacles.clear();
   for (heroFigure& figure : canvas.heroDrawing) {

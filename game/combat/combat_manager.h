@@ -145,8 +145,12 @@ bool IsHexInsideWalls(int hex);
 bool IsHexOutsideMoat(int hex);
 // The effect a land mine's obstacle plays when it goes (expiryEffect).
 inline constexpr int kLandMineExpiry = 59;
+// An obstacle of the field. inPlace is the rules' mark of an entry still on
+// the field (a removed one stays in the list): set as the entry is made
+// with its sprite (0 when no sprite was had), cleared as it is removed.
 struct obstacleEntry {
   CSprite* sprite = nullptr;
+  uint8_t inPlace = 1;
   const obstacleKind* kind = nullptr;
   uint8_t hex = 0;
   uint8_t ownerSide = 255;

@@ -159,7 +159,8 @@ void TCombatCreatureSubWindow::Fill(const combatStack& stack, const hero* h) {
     values[3]->SetText(FormatString("%d", stack.creature.hitPoints).c_str());
     morale->frame = valueFrame(stack.morale);
     luck->frame = valueFrame(stack.luck);
-    count->SetText(FormatString("%d", stack.shownCount >= 0 ? stack.shownCount : stack.count).c_str());
+    const int shown = stack.ShownFigure().shownCount;
+    count->SetText(FormatString("%d", shown >= 0 ? shown : stack.count).c_str());
   }
   // The three effects put on last, in the order they came.
   const size_t effects = stack.activeSpells.size();

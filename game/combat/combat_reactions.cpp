@@ -31,8 +31,8 @@ constexpr int kMaxSettleRounds = 256;
 
 int framesOf(const combatStack& stack, int group) { return stack.sprite ? stack.sprite->FrameCount(group) : 0; }
 
-bool inShootingGroup(const combatStack& stack) {
-  return stack.animGroup >= kGroupShootUp && stack.animGroup <= kGroupShootDown;
+bool inShootingGroup(const stackFigure& figure) {
+  return figure.animGroup >= kGroupShootUp && figure.animGroup <= kGroupShootDown;
 }
 
 // The group a stack reacts with: its blow, else its death, defence or wince.
@@ -52,7 +52,7 @@ int reactionSoundOf(const combatStack& stack, const reactionPose& pose) {
   }
 }
 
-void advanceReaction(combatStack& stack, reactionPose& pose, int l, const reactionTiming& timing);
+void advanceReaction(combatStack& stack, stackFigure& figure, reactionPose& pose, int l, const reactionTiming& timing);
 
 }  // namespace
 
@@ -94,11 +94,15 @@ void combatManager::PlayReactions(int effect, bool clearMarks) {
   if (someoneDied) DissolveDeadStacks();
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
-      stack.spellOverlay = 0;
       stack.wasHit = 0;
-      stack.drawState = kDrawStanding;
       stack.struck = 0;
-      stack.shownCount = -1;
+    }
+  }
+  for (auto& side : Drawn().figures) {
+    for (stackFigure& figure : side) {
+      figure.spellOverlay = 0;
+      figure.drawState = kDrawStanding;
+      figure.shownCount = -1;
     }
   }
   view.Redraw();
@@ -135,16 +139,17 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
     for (int index = 0; index < kStacksPerSide; ++index) {
       combatStack& stack = stacks[side][index];
       reactionPose& pose = canvas.reactions[side][index];
+      stackFigure& figure = canvas.figures[side][index];
       pose.reactionGroup = kNoReaction;
       pose.animationDone = 0;
-      pose.shootingPose = inShootingGroup(stack) ? 1 : 0;
-      anyOverlay = anyOverlay || stack.spellOverlay;
+      pose.shootingPose = inShootingGroup(figure) ? 1 : 0;
+      anyOverlay = anyOverlay || figure.spellOverlay;
       if (!stack.struck && !stack.wasHit) continue;
       const int group = reactionGroupOf(stack);
       pose.reactionGroup = static_cast<uint8_t>(group);
-      const int frames = framesOf(stack, group) - (stack.animGroup == group ? 1 : 0);
+      const int frames = framesOf(stack, group) - (figure.animGroup == group ? 1 : 0);
       pose.reactionFrames = static_cast<uint8_t>(std::clamp(frames, 0, 255));
-      if (stack.drawState <= kDrawStanding) stack.drawState = kDrawInFront;
+      if (figure.drawState <= kDrawStanding) figure.drawState = kDrawInFront;
     }
   }
   int effectFrames = 0;
@@ -164,7 +169,7 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
   for (int l = 0; l < timing.total; ++l) {
     for (int side = 0; side < kCombatSides; ++side) {
       for (int index = 0; index < kStacksPerSide; ++index) {
-        advanceReaction(stacks[side][index], canvas.reactions[side][index], l, timing);
+        advanceReaction(stacks[side][index], canvas.figures[side][index], canvas.reactions[side][index], l, timing);
       }
     }
     if (l < timing.effectFrames) canvas.effectFrame = l;
@@ -175,13 +180,13 @@ void combatManager::AnimateReactions(int effect, bool clearMarks) {
 namespace {
 
 // Frame l of the exchange for one stack.
-void advanceReaction(combatStack& stack, reactionPose& pose, int l, const reactionTiming& timing) {
-  if (pose.shootingPose && stack.animGroup != kGroupStanding) {
-    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
-      ++stack.animFrame;
+void advanceReaction(combatStack& stack, stackFigure& figure, reactionPose& pose, int l, const reactionTiming& timing) {
+  if (pose.shootingPose && figure.animGroup != kGroupStanding) {
+    if (figure.animFrame + 1 < framesOf(stack, figure.animGroup)) {
+      ++figure.animFrame;
     } else {
-      stack.animGroup = kGroupStanding;
-      stack.animFrame = 0;
+      figure.animGroup = kGroupStanding;
+      figure.animFrame = 0;
     }
   }
   if (pose.reactionGroup == kNoReaction || pose.animationDone) return;
@@ -190,24 +195,24 @@ void advanceReaction(combatStack& stack, reactionPose& pose, int l, const reacti
   if (!stack.struck && pose.reactionFrames < timing.total - l - 1) {
     if (timing.strikeFrames > 0) {
       if (l < timing.strikeFrames - 1) return;
-    } else if (stack.animGroup == kGroupWince && stack.animFrame == framesOf(stack, kGroupWince) - 1) {
+    } else if (figure.animGroup == kGroupWince && figure.animFrame == framesOf(stack, kGroupWince) - 1) {
       return;
     }
   }
-  if (stack.animGroup == pose.reactionGroup) {
-    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
-      ++stack.animFrame;
-    } else if (stack.animGroup != kGroupStanding && stack.animGroup != kGroupDeath) {
+  if (figure.animGroup == pose.reactionGroup) {
+    if (figure.animFrame + 1 < framesOf(stack, figure.animGroup)) {
+      ++figure.animFrame;
+    } else if (figure.animGroup != kGroupStanding && figure.animGroup != kGroupDeath) {
       // The dying stay on their last frame until they are taken away.
-      stack.animGroup = kGroupStanding;
-      stack.animFrame = 0;
+      figure.animGroup = kGroupStanding;
+      figure.animFrame = 0;
       pose.animationDone = 1;
     }
     return;
   }
   stack.PlaySound(reactionSoundOf(stack, pose));
-  stack.animGroup = pose.reactionGroup;
-  stack.animFrame = 0;
+  figure.animGroup = pose.reactionGroup;
+  figure.animFrame = 0;
 }
 
 }  // namespace
@@ -218,14 +223,15 @@ void combatManager::SettleAnimations() {
     for (int side = 0; side < kCombatSides; ++side) {
       for (int i = 0; i < kCreatureStacksPerSide; ++i) {
         combatStack& stack = stacks[side][i];
-        if (stack.creatureType < 0 || stack.animGroup == kGroupStanding) continue;
+        stackFigure& figure = Drawn().figures[side][i];
+        if (stack.creatureType < 0 || figure.animGroup == kGroupStanding) continue;
         const reactionPose& pose = Drawn().reactions[side][i];
         if (pose.reactionGroup == kNoReaction && !pose.shootingPose) continue;
-        if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
-          ++stack.animFrame;
-        } else if (stack.animGroup != kGroupDeath) {
-          stack.animGroup = kGroupStanding;
-          stack.animFrame = 0;
+        if (figure.animFrame + 1 < framesOf(stack, figure.animGroup)) {
+          ++figure.animFrame;
+        } else if (figure.animGroup != kGroupDeath) {
+          figure.animGroup = kGroupStanding;
+          figure.animFrame = 0;
         } else {
           continue;
         }

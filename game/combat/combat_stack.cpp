@@ -55,18 +55,24 @@ void combatStack::Reset() {
   cloneOf = -1;
   clone = -1;
   armySlot = -1;
-  shownCount = -1;
   sprite = nullptr;
   missileSprite = nullptr;
   spriteBaseline = 0;
-  spellOverlay = 0;
   turnBegun = 0;
-  highlighted = 0;
   hexesWalked = 0;
   auraTargets.clear();
   auraSources.clear();
   boundStacks.clear();
   binders.clear();
+  ResetFigure();
+}
+
+void combatStack::ResetFigure() {
+  stackFigure* figure = Figure();
+  if (!figure) return;
+  figure->shownCount = -1;
+  figure->spellOverlay = 0;
+  figure->highlighted = 0;
 }
 
 void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex, int stackHex) {
@@ -74,7 +80,6 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   const creatureTraits* traits = GetCreatureTraits(creatureId);
   creatureType = traits ? creatureId : -1;
   count = traits ? creatureCount : 0;
-  drawState = 4;
   creature = traits ? *traits : creatureTraits{};
   if (traits && h) {
     creature.attack += clampedSkill(h->primarySkills[0]);
@@ -108,8 +113,6 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   wasHit = 0;
   fireShieldStruck = 0;
   facing = 1 - sideOf(stackSide);
-  animGroup = 2;
-  animFrame = 0;
   lucky = 0;
   targetSide = -1;
   targetIndex = -1;
@@ -121,6 +124,12 @@ void combatStack::Setup(int creatureId, int creatureCount, hero* h, int stackSid
   initialCount = count;
   initialSpeed = creature.speed;
   baseHitPoints = creature.hitPoints;
+  ResetFigure();
+  if (stackFigure* figure = Figure()) {
+    figure->drawState = kDrawStanding;
+    figure->animGroup = 2;
+    figure->animFrame = 0;
+  }
 }
 
 void combatStack::SetupOnField(int creatureId, int creatureCount, hero* h, int stackSide, int stackIndex,
@@ -272,7 +281,7 @@ void combatStack::BeginRound() {
     hitPointFactor = std::max(hitPointFactor - 0.1f, 0.5f);
     RecomputeHitPoints();
     if (creature.hitPoints < before) {
-      spellOverlay = 1;
+      SetSpellOverlay(true);
       wasHit = 1;
       if (battle_) battle_->ShowPoisoning(*this);
     }

@@ -4,7 +4,8 @@
 // and the computer player builds its own to try moves. A stack reads the
 // battle it belongs to (Battle(): the manager that holds it, or the one a
 // trial stack was made for; none for a stack made outside a battle); battle
-// reach asks them as a reachStack (game/pathfind/battle_field.h).
+// reach asks them as a reachStack (game/pathfind/battle_field.h). How a stack
+// is drawn is its battle's drawing's (battleDrawing::figures).
 #pragma once
 
 #include "game/heroes/creature_ids.h"
@@ -21,11 +22,10 @@ class combatManager;
 class sample;
 struct armyGroup;
 struct hero;
+struct stackFigure;
 struct town;
 struct wallShotShown;
 
-// The draw state of a stack standing in its hex (drawState).
-inline constexpr int kDrawStanding = 4;
 // A spell cast by a creature's ability is cast at this school level (the
 // expert level on magic ground) and with this power.
 inline constexpr int kAbilitySchoolLevel = 2;
@@ -81,7 +81,7 @@ class combatStack final : public reachStack {
   // hidden battle's without a battle; game/combat/battle_view.h).
   battleView& View() const;
 
-  // Per-battle state cleared before a set-up.
+  // Per-battle state cleared before a set-up, the figure's with it.
   void Reset();
   // Fills the record from the creature table, the hero's skills, specialty
   // and artifacts, and its battle's terrain. A creature
@@ -101,12 +101,24 @@ class combatStack final : public reachStack {
   int PlaySound(int slot);
   void StopSound(int slot);
   void WaitSound(int slot);
+  // The figure its battle draws for the stack (battleDrawing::figures, by
+  // side and index): null unless the stack is its battle's own record of
+  // that slot (a trial, a copy or a stack outside a battle has none).
+  stackFigure* Figure() const;
+  // The figure, or one at rest for a stack without its own.
+  const stackFigure& ShownFigure() const;
+  // The current effect is drawn over the figure, or no longer (nothing
+  // without a figure).
+  void SetSpellOverlay(bool on);
+  // The figure shows the frame of the sprite's group (nothing without a
+  // figure).
+  void ShowPose(int group, int frame);
   // Draws the stack standing on the hex centre (x, y); plain draws only
   // its count box.
   void Draw(int x, int y, bool plain);
   // Between -1 (hostile spells only) and 1 (friendly only).
   float GetSpellBalance() const;
-  // True when the highlight changed.
+  // The figure's highlight; true when it changed (never without a figure).
   bool SetHighlighted(bool on);
   // The count box's corner relative to the hex centre.
   void GetCountBoxOffset(int* boxX, int* boxY) const;
@@ -365,23 +377,16 @@ class combatStack final : public reachStack {
 
   uint8_t struck = 0;
   uint8_t attackGroup = 0;
-  int32_t drawState = 4;
   int32_t targetSide = -1;
   int32_t targetIndex = -1;
   int32_t targetHex = 0;
-  uint8_t spellOverlay = 0;
   int32_t cloneOf = -1;
   int32_t clone = -1;
   int32_t lifetime = -1;
-  uint8_t moving = 0;
   int32_t creatureType = -1;
   int32_t hex = 0;
-  int32_t animGroup = 2;
-  int32_t animFrame = 0;
   int32_t facing = 1;
-  int32_t stepDirection = 0;
   int32_t count = 0;
-  int32_t shownCount = -1;
   int32_t temporaryCount = 0;
   int32_t damageOnTop = 0;
   int32_t armySlot = -1;
@@ -408,7 +413,6 @@ class combatStack final : public reachStack {
   int32_t spellDuration[kStackSpells] = {};
   int32_t spellLevel[kStackSpells] = {};
   std::vector<int32_t> activeSpells;
-  float effectTint = 0;
   int32_t retaliationsLeft = 1;
   int32_t blessBonus = 0;
   int32_t curseMalus = 0;
@@ -445,7 +449,6 @@ class combatStack final : public reachStack {
   int32_t morale = 0;
   int32_t luck = 0;
   uint8_t turnBegun = 0;
-  uint8_t highlighted = 0;
   std::vector<combatStack*> boundStacks;
   std::vector<combatStack*> binders;
   std::vector<combatStack*> auraTargets;
@@ -457,6 +460,10 @@ class combatStack final : public reachStack {
   uint32_t aiReachableMask = 0;
 
  private:
+  // The figure's part of Reset; Setup clears it again once the stack
+  // knows its slot.
+  void ResetFigure();
+
   // Set by the manager for the stacks it holds; copies keep it.
   friend class combatManager;
   combatManager* battle_ = nullptr;

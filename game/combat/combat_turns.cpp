@@ -679,7 +679,7 @@ void combatManager::ResetStackAnimations() {
   bool highlighted = false;
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
-      if (stack.IsInBattle() && stack.animGroup == 1) {
+      if (stack.IsInBattle() && stack.ShownFigure().animGroup == 1) {
         MarkStack(stack.side, stack.index);
         highlighted = true;
       }
@@ -689,8 +689,7 @@ void combatManager::ResetStackAnimations() {
   for (auto& side : stacks) {
     for (combatStack& stack : side) {
       if (!stack.IsInBattle()) continue;
-      stack.animGroup = 2;
-      stack.animFrame = 0;
+      stack.ShowPose(2, 0);
     }
   }
   ScheduleIdleAnimations();
@@ -701,10 +700,7 @@ void combatManager::HighlightActiveStack() {
   if (!stack) return;
   Drawn().activeHighlightHex = stack->hex;
   Drawn().activeHighlightOn = 1;
-  if (!stack->IsGone()) {
-    stack->animGroup = 2;
-    stack->animFrame = 0;
-  }
+  if (!stack->IsGone()) stack->ShowPose(2, 0);
 }
 
 void combatManager::ClearActiveHighlight(bool) {
@@ -722,8 +718,7 @@ void combatManager::HighlightHoveredStack(int hex) {
   if (!stack) return;
   canvas.hoverHighlightHex = stack->hex;
   canvas.hoverHighlightOn = 1;
-  stack->animGroup = 1;
-  stack->animFrame = 0;
+  stack->ShowPose(1, 0);
 }
 
 // The stack the pointer left is drawn again at once without its outline;

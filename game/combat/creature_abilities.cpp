@@ -138,7 +138,7 @@ void strikeLightning(combatStack& attacker, combatStack& target) {
   view.PlayEffectOnStack(kLightningEffect, target, kEffectDelay, false);
   const int kills = target.TakeDamage(damage);
   view.LogDamage(SpellName(kSpellLightningBolt), 1, damage, &target, kills);
-  target.spellOverlay = 1;
+  target.SetSpellOverlay(true);
   battle.PlayReactions(kLightningReactionEffect, true);
   WaitAndReleaseSample(sound, kSampleWaitMs);
 }
@@ -402,9 +402,10 @@ bool combatStack::AnimateAbilityPose(int h) {
   if (!sprite || sprite->FrameCount(group) <= 0) group -= kAttackPoseOffset;
   PlaySound(kSoundShoot);
   const int frames = sprite ? sprite->FrameCount(group) : 0;
-  animGroup = group;
+  stackFigure* figure = Figure();
+  if (figure) figure->animGroup = group;
   for (int k = 0; k < frames; ++k) {
-    animFrame = k;
+    if (figure) figure->animFrame = k;
     battle->ClearRedrawMarks();
     battle->MarkStack(side, index);
     battle->DrawBattlefield(true, true, false, animation.time2 / frames, true, true);

@@ -83,6 +83,7 @@ void combatManager::RemoveObstacle(int entry) {
   }
   ResourceManager::ReleaseSprite(obstacle.sprite);
   obstacle.sprite = nullptr;
+  obstacle.inPlace = 0;
 }
 
 namespace {

@@ -123,6 +123,7 @@ void combatManager::LayMoatMines() {
     obstacleEntry entry;
     entry.kind = &kMoatMineKind;
     entry.sprite = ResourceManager::GetSprite(kMoatMineKind.spriteName);
+    entry.inPlace = entry.sprite ? 1 : 0;
     entry.hex = static_cast<uint8_t>(gMoatHexByRow[row]);
     entry.ownerSide = 1;
     entry.revealed = 0;
@@ -174,9 +175,10 @@ bool combatManager::PlaceObstacle(int kindIndex) {
     }
     obstacleEntry entry;
     entry.kind = &kind;
-    // The sprite is loaded hidden or shown: the rules take an entry with
-    // none for one removed.
+    // The sprite is loaded hidden or shown; an entry without one is not in
+    // place for the rules.
     entry.sprite = ResourceManager::GetSprite(kind.spriteName);
+    entry.inPlace = entry.sprite ? 1 : 0;
     entry.hex = static_cast<uint8_t>(anchor);
     AddObstacle(entry, kHexBlocked);
     return true;

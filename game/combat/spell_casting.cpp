@@ -225,9 +225,9 @@ void combatManager::CastSpell(int spell, int hex, bool creature, int secondHex, 
       combatStack& stack = stacks[s][index];
       stack.wasHit = 0;
       stack.diedNow = 0;
-      stack.drawState = kDrawStanding;
       stack.struck = 0;
-      stack.shownCount = -1;
+      Drawn().figures[s][index].drawState = kDrawStanding;
+      Drawn().figures[s][index].shownCount = -1;
     }
   }
 

@@ -406,7 +406,7 @@ void combatManager::ShowAreaPreview(int spell, int level, int hex) {
                                                                              spell != kSpellFrostRing);
     std::erase_if(outline, [this](int h) {
       const combatStack* stack = IsValidHex(h) ? hexes[h].GetStack() : nullptr;
-      return stack && !stack->highlighted;
+      return stack && !stack->ShownFigure().highlighted;
     });
     ShadeHoveredHexes(hex, outline);
   }

@@ -184,7 +184,9 @@ int combatStack::TakeDamage(int amount) {
     damageOnTop = 0;
   }
   wasHit = 1;
-  if (kills > 0) shownCount = count;
+  if (kills > 0) {
+    if (stackFigure* figure = Figure()) figure->shownCount = count;
+  }
   kills = std::clamp<int64_t>(kills, 0, std::max(count, 0));
   count -= static_cast<int>(kills);
   if (count <= 0) diedNow = 1;
@@ -200,7 +202,7 @@ void combatStack::TakeFireShieldDamage(int amount) {
     for (combatStack& stack : sideStacks) {
       if (stack.fireShieldStruck) {
         battle.MarkStack(stack.side, stack.index);
-        stack.spellOverlay = 1;
+        stack.SetSpellOverlay(true);
       }
       stack.fireShieldStruck = 0;
     }

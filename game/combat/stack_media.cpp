@@ -175,16 +175,17 @@ float combatStack::GetSpellBalance() const {
 }
 
 bool combatStack::SetHighlighted(bool on) {
-  if ((highlighted != 0) == on) return false;
-  highlighted = on ? 1 : 0;
+  stackFigure* figure = Figure();
+  if (!figure || (figure->highlighted != 0) == on) return false;
+  figure->highlighted = on ? 1 : 0;
   if (battle_) battle_->MarkStack(side, index);
   if (on) {
-    if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && animGroup != kMouseOverGroup) {
-      animGroup = kMouseOverGroup;
-      animFrame = 0;
-    } else if (animGroup != kGroupStanding) {
-      animGroup = kGroupStanding;
-      animFrame = 0;
+    if (sprite && sprite->FrameCount(kMouseOverGroup) > 0 && figure->animGroup != kMouseOverGroup) {
+      figure->animGroup = kMouseOverGroup;
+      figure->animFrame = 0;
+    } else if (figure->animGroup != kGroupStanding) {
+      figure->animGroup = kGroupStanding;
+      figure->animFrame = 0;
     }
   }
   return true;
@@ -200,21 +201,45 @@ void combatStack::PrepareRedraw() {
 
 // --- Drawing ---
 
+stackFigure* combatStack::Figure() const {
+  if (!battle_ || !IsSide(side) || index < 0 || index >= kStacksPerSide) return nullptr;
+  if (&battle_->stacks[side][index] != this) return nullptr;
+  return &battle_->Drawn().figures[side][index];
+}
+
+const stackFigure& combatStack::ShownFigure() const {
+  static const stackFigure kAtRest;
+  const stackFigure* figure = Figure();
+  return figure ? *figure : kAtRest;
+}
+
+void combatStack::SetSpellOverlay(bool on) {
+  if (stackFigure* figure = Figure()) figure->spellOverlay = on ? 1 : 0;
+}
+
+void combatStack::ShowPose(int group, int frame) {
+  if (stackFigure* figure = Figure()) {
+    figure->animGroup = group;
+    figure->animFrame = frame;
+  }
+}
+
 void combatStack::Draw(int x, int y, bool plain) {
   combatManager* battle = battle_;
   if (!battle) return;
+  const stackFigure& figure = ShownFigure();
   if (IsSide(side) && index >= 0 && index < kStacksPerSide) {
     x += battle->Drawn().stackSlide[side][index][0];
     y += battle->Drawn().stackSlide[side][index][1];
   }
   const int walkFrames = sprite ? sprite->FrameCount(kMoveGroup) : 0;
   // A group without frames has no steps to walk through.
-  if (animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
-    const int h = animFrame * kHexWidth / walkFrames;
-    const int v = animFrame * kHexRowHeight / walkFrames;
+  if (figure.animGroup == kMoveGroup && !TestFlags(kStackFlies) && walkFrames > 0) {
+    const int h = figure.animFrame * kHexWidth / walkFrames;
+    const int v = figure.animFrame * kHexRowHeight / walkFrames;
     static constexpr int kSteps[8][3] = {{1, 0, -1}, {2, 0, 0}, {1, 0, 1}, {-1, 0, 1},
                                          {-2, 0, 0}, {-1, 0, -1}, {0, 0, -1}, {0, 0, 1}};
-    const int d = std::clamp(stepDirection, 0, 7);
+    const int d = std::clamp(figure.stepDirection, 0, 7);
     x += kSteps[d][0] * h / 2;
     y += kSteps[d][2] * v;
   }
@@ -222,7 +247,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     int highlight = 0;
     if (battle->Drawn().hoverHighlightOn && hex == battle->Drawn().hoverHighlightHex) highlight = kHoverHighlight;
     if (battle->Drawn().activeHighlightOn && hex == battle->Drawn().activeHighlightHex) highlight = kActiveHighlight;
-    if (highlighted) highlight = kHoverHighlight;
+    if (figure.highlighted) highlight = kHoverHighlight;
     const uint16_t* colours = sprite->GetPaletteColors();
     std::vector<uint16_t> saved;
     const bool tinted = TestFlags(kStackTintA) || TestFlags(kStackTintB) || HasSpell(kSpellStoneGaze) ||
@@ -231,9 +256,9 @@ void combatStack::Draw(int x, int y, bool plain) {
       saved.assign(colours, colours + 256);
       TPalette16 adjusted(*sprite->GetPalette16());
       if (TestFlags(kStackTintA)) {
-        adjusted.AdjustHsv(0, effectTint, effectTint + 1, effectTint + 1);
+        adjusted.AdjustHsv(0, figure.effectTint, figure.effectTint + 1, figure.effectTint + 1);
       } else if (TestFlags(kStackTintB)) {
-        adjusted.ScaleSaturation(effectTint);
+        adjusted.ScaleSaturation(figure.effectTint);
       } else if (HasSpell(kSpellStoneGaze)) {
         adjusted.Grayscale();
       } else {
@@ -241,10 +266,10 @@ void combatStack::Draw(int x, int y, bool plain) {
       }
       sprite->SetPalette16(adjusted);
     }
-    const int group = animGroup;
+    const int group = figure.animGroup;
     const int frames = sprite->FrameCount(group);
     if (frames > 0) {
-      const int frame = std::clamp(animFrame, 0, frames - 1);
+      const int frame = std::clamp(figure.animFrame, 0, frames - 1);
       const CSpriteFrame* picture = sprite->GetFrame(group, frame);
       const int width = picture ? picture->GetFullWidth() : 0;
       const int left = FacesRight() ? x - kSpriteOriginX : x - width + kSpriteOriginX;
@@ -254,9 +279,10 @@ void combatStack::Draw(int x, int y, bool plain) {
       DrawSpriteClipped(battle->Drawn(), sprite, group, frame, left, y - kSpriteOriginY, !FacesRight(), outline);
     }
     if (!saved.empty()) sprite->SetPalette16(saved.data());
-    if (spellOverlay) battle->DrawStackOverlay(*this, x, y);
+    if (figure.spellOverlay) battle->DrawStackOverlay(*this, x, y);
   }
-  const bool boxWanted = !IsGone() && !TestFlags(kStackWarMachine) && !moving && (animGroup == 1 || animGroup == 2);
+  const bool boxWanted =
+      !IsGone() && !TestFlags(kStackWarMachine) && !figure.moving && (figure.animGroup == 1 || figure.animGroup == 2);
   if (!boxWanted) return;
   int bx = 0, by = 0;
   GetCountBoxOffset(&bx, &by);
@@ -277,7 +303,7 @@ void combatStack::Draw(int x, int y, bool plain) {
     screen->ColorizeRect(tintLeft, tintTop, tintRight - tintLeft, tintBottom - tintTop, hue, 0.8f);
   }
   if (gTinyFont) {
-    const std::string number = FormatString("%d", shownCount != -1 ? shownCount : count);
+    const std::string number = FormatString("%d", figure.shownCount != -1 ? figure.shownCount : count);
     gTinyFont->DrawText(number.c_str(), *screen, bx, by, kCountBoxWidth, kCountBoxHeight, 1, 4);
   }
 }
@@ -291,7 +317,7 @@ void combatStack::GetCountBoxOffset(int* boxX, int* boxY) const {
   const combatManager* battle = battle_;
   const combatStack* ahead = battle && IsValidHex(front) ? battle->hexes[front].GetStack() : nullptr;
   const bool blocked = battle && IsValidHex(front) && (battle->hexes[front].features & kHexBlocked);
-  if ((ahead && !ahead->moving) || blocked) {
+  if ((ahead && !ahead->ShownFigure().moving) || blocked) {
     dy = -15;
     dx -= 37;
   } else {

@@ -29,7 +29,7 @@ constexpr int kGroupTurnLeftToRightA = 9;
 constexpr int kGroupTurnRightToLeftB = 10;
 constexpr int kGroupMoveStart = 20;
 constexpr int kGroupMoveEnd = 21;
-// drawState values of a step.
+// stackFigure::drawState values of a step.
 constexpr int kDrawStepUp = 3;
 constexpr int kDrawStepDown = 7;
 
@@ -97,7 +97,8 @@ bool combatStack::Walk(int h, bool turnBack) {
   const int planned = static_cast<int>(directions.size());
   const int steps = battle.placementPhase ? planned : std::min(planned, std::max(0, GetSpeed()));
   hexesWalked = steps;
-  moving = 1;
+  stackFigure* figure = Figure();
+  if (figure) figure->moving = 1;
   bool first = true;
   bool cutShort = steps < planned;
   // Whether a walk must end on the cell: a known stop, or quicksand that
@@ -119,8 +120,7 @@ bool combatStack::Walk(int h, bool turnBack) {
     if (battle.MustLowerDrawbridgeFor(*this, next)) {
       if (!first) {
         EndWalk();
-        animGroup = kGroupStanding;
-        animFrame = 0;
+        ShowPose(kGroupStanding, 0);
       }
       battle.LowerDrawbridge();
       first = true;
@@ -143,10 +143,9 @@ bool combatStack::Walk(int h, bool turnBack) {
   if (count > 0) {
     if (turnBack && facing != startFacing) TurnAround(true);
     AttachAuras();
-    animGroup = kGroupStanding;
-    animFrame = 0;
+    ShowPose(kGroupStanding, 0);
   }
-  moving = 0;
+  if (figure) figure->moving = 0;
   battle.RaiseDrawbridgeIfClear();
   return !cutShort;
 }
@@ -159,16 +158,19 @@ void combatStack::WalkStep(int direction, bool last, bool first) {
   if (behind) TurnAround(first);
   const int next = GetAdjacentHex(hex, direction);
   if (!IsValidHex(next)) return;
-  stepDirection = direction;
-  if (direction == 0 || direction == 5) drawState = kDrawStepUp;
-  if (direction == 2 || direction == 3) drawState = kDrawStepDown;
+  stackFigure* figure = Figure();
+  if (figure) {
+    figure->stepDirection = direction;
+    if (direction == 0 || direction == 5) figure->drawState = kDrawStepUp;
+    if (direction == 2 || direction == 3) figure->drawState = kDrawStepDown;
+  }
   battleView& view = battle.View();
   if (first) view.PlayStackAnimation(*this, kGroupMoveStart, -1, 0);
   view.PlayStackAnimation(*this, kGroupMoving, -1, 0);
   battle.RemoveStackFromHexes(*this);
   hex = next;
   battle.PlaceStackOnHexes(*this, hex);
-  drawState = kDrawStanding;
+  if (figure) figure->drawState = kDrawStanding;
   if (last) EndWalk();
 }
 
@@ -239,8 +241,7 @@ void travel(combatStack& stack, int h, bool turnBack, bool teleport) {
   stack.ReleaseBindings();
   const flightPlan plan = planFlight(stack, h);
   if (!teleport && battle.MustLowerDrawbridgeFor(stack, h)) {
-    stack.animGroup = kGroupStanding;
-    stack.animFrame = 0;
+    stack.ShowPose(kGroupStanding, 0);
     battle.LowerDrawbridge();
   }
   stack.PrepareRedraw();
@@ -266,7 +267,7 @@ void combatStack::Fly(int h, bool turnBack) { travel(*this, h, turnBack, false);
 void combatStack::Teleport(int h, bool turnBack) { travel(*this, h, turnBack, true); }
 
 void combatStack::AnimateTakeOff(int destination, bool teleport) {
-  moving = teleport ? 0 : 1;
+  if (stackFigure* figure = Figure()) figure->moving = teleport ? 0 : 1;
   PlayAnimation(kGroupMoveStart, -1, 0);
   if (teleport || !battle_) return;
   const combatHex& a = battle_->hexes[hex];
@@ -280,7 +281,7 @@ void combatStack::AnimateTakeOff(int destination, bool teleport) {
 void combatStack::AnimateLanding() {
   PlayAnimation(kGroupMoveEnd, -1, 0);
   PlayAnimation(kGroupStanding, 1, 0);
-  moving = 0;
+  if (stackFigure* figure = Figure()) figure->moving = 0;
 }
 
 void combatStack::TurnAround(bool animate) {
@@ -305,7 +306,8 @@ void combatStack::TurnAround(bool animate) {
 void combatStack::PlayAnimation(int group, int frames, int first) {
   const int total = sprite ? sprite->FrameCount(group) : 0;
   if (frames < 0) frames = total - first;
-  animGroup = group;
+  stackFigure* figure = Figure();
+  if (figure) figure->animGroup = group;
   const double factor = CombatSpeedFactor(gPreferences.combatSpeed);
   const int frameTime = group == kGroupMoving ? (total > 0 ? static_cast<int>(animation.time1 * factor / total) : 0)
                                               : static_cast<int>(factor * 100);
@@ -314,7 +316,7 @@ void combatStack::PlayAnimation(int group, int frames, int first) {
   // late wake-ups do not add up.
   int deadline = GetTickCount();
   for (int k = 0; k < frames && first + k < total; ++k) {
-    animFrame = first + k;
+    if (figure) figure->animFrame = first + k;
     if (battle_) {
       battle_->ClearRedrawMarks();
       battle_->MarkStack(side, index);

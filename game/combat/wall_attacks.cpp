@@ -121,15 +121,15 @@ void combatStack::ShowWallShot(int target, int damage, wallShotShown& shown) {
   PlaySound(kSoundShoot);
   const int groupFrames = sprite ? sprite->FrameCount(launch.group) : 0;
   const int frames = animation.value23 > 0 ? std::min(animation.value23, groupFrames) : groupFrames;
-  animGroup = launch.group;
+  stackFigure* figure = Figure();
+  if (figure) figure->animGroup = launch.group;
   for (int k = 0; k < frames; ++k) {
-    animFrame = k;
+    if (figure) figure->animFrame = k;
     battle->ClearRedrawMarks();
     battle->MarkStack(side, index);
     battle->DrawBattlefield(true, true, false, animation.time2 / frames, true, true);
   }
-  animGroup = kGroupStanding;
-  animFrame = 0;
+  ShowPose(kGroupStanding, 0);
   battle->ClearRedrawMarks();
   battle->MarkStack(side, index);
   battle->DrawBattlefield(true, true, false, 0, true, false);

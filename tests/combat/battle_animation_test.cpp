@@ -45,7 +45,9 @@ void recordingDelay(uint32_t ms) {
   // The input flush's 1 ms yields to the system are no waits for a frame.
   if (ms > 1) ++gDelays;
   if (gShown && gFirst && gSecond) {
-    const shownFrame now{gFirst->animGroup, gFirst->animFrame, gSecond->animGroup, gSecond->animFrame};
+    const stackFigure& first = gFirst->ShownFigure();
+    const stackFigure& second = gSecond->ShownFigure();
+    const shownFrame now{first.animGroup, first.animFrame, second.animGroup, second.animFrame};
     if (gShown->empty() || gShown->back() != now) gShown->push_back(now);
   }
   ScreenHarness::Advance(ms);
@@ -108,8 +110,8 @@ TEST_F(BattleAnimationTest, TheVictimReactsOnTheBlowsLastFrame) {
       {12, 4, 3, 1}, {2, 0, 3, 2},  {2, 0, 3, 3},  {2, 0, 2, 0},
   };
   EXPECT_EQ(clock.frames(), expected);
-  EXPECT_EQ(victim.drawState, 4);
-  EXPECT_EQ(victim.shownCount, -1);
+  EXPECT_EQ(battle.Drawn().figures[victim.side][victim.index].drawState, 4);
+  EXPECT_EQ(battle.Drawn().figures[victim.side][victim.index].shownCount, -1);
   battle.Close();
 }
 
@@ -129,9 +131,9 @@ TEST_F(BattleAnimationTest, DefendersDefendAndTheDyingStayDown) {
   // Without a blow both react at once: the defence and the death.
   EXPECT_EQ(clock.frames().front(), shownFrame(kGroupDefend, 0, kGroupDeath, 0));
   EXPECT_TRUE(dying.IsGone());
-  EXPECT_EQ(dying.animGroup, kGroupDeath);
-  EXPECT_EQ(dying.animFrame, dying.sprite->FrameCount(kGroupDeath) - 1);
-  EXPECT_EQ(defender.animGroup, kGroupStanding);
+  EXPECT_EQ(battle.Drawn().figures[dying.side][dying.index].animGroup, kGroupDeath);
+  EXPECT_EQ(battle.Drawn().figures[dying.side][dying.index].animFrame, dying.sprite->FrameCount(kGroupDeath) - 1);
+  EXPECT_EQ(battle.Drawn().figures[defender.side][defender.index].animGroup, kGroupStanding);
   battle.Close();
 }
 
@@ -300,12 +302,13 @@ TEST_F(BattleAnimationTest, AShotPlaysItsPoseAndItsMissileFlies) {
   countedClock clock;
   const uint32_t start = ScreenHarness::Now();
   shooter.AnimateMissile(target);
-  EXPECT_EQ(shooter.animGroup, launch.group);
+  const stackFigure& shown = battle.Drawn().figures[shooter.side][shooter.index];
+  EXPECT_EQ(shown.animGroup, launch.group);
   // The animation record's number of shooting frames, or the whole group;
   // the last frame played stays.
   const int groupFrames = shooter.sprite->FrameCount(launch.group);
   const int played = shooter.animation.value23 > 0 ? std::min(shooter.animation.value23, groupFrames) : groupFrames;
-  EXPECT_EQ(shooter.animFrame, played - 1);
+  EXPECT_EQ(shown.animFrame, played - 1);
   // The flight's steps of 40 pixels, 33 ms each at normal speed.
   const int dx = target.GetCentreX() - launch.x;
   const int dy = target.GetCentreY() - launch.y;

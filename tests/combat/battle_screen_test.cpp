@@ -48,7 +48,7 @@ TEST_F(BattleScreenTest, HoverClickWaitAndDefend) {
   combatStack& active = *battle.GetActiveStack();
   EXPECT_NE(active.sprite, nullptr);
   EXPECT_NE(battle.stacks[1][0].sprite, nullptr);
-  EXPECT_EQ(battle.stacks[1][0].animGroup, 2);
+  EXPECT_EQ(battle.Drawn().figures[1][0].animGroup, 2);
   EXPECT_EQ(screen.CompareWithGolden("battle_grid_panel.png"), "");
 
   // An empty hex one step ahead: a walk, with its pointer.

@@ -105,7 +105,7 @@ TEST_F(CombatPopups, TheStacksValuesAndItsLastThreeSpells) {
   s.creature.minDamage = s.creature.maxDamage = 3;
   s.morale = 5;
   s.luck = -4;
-  s.shownCount = -1;
+  s.Figure()->shownCount = -1;
   popup.Fill(s, &leader);
   EXPECT_EQ(text(popup.values[2]), "3");
   EXPECT_EQ(popup.portrait->frame, 7);
@@ -119,7 +119,7 @@ TEST_F(CombatPopups, TheStacksValuesAndItsLastThreeSpells) {
   EXPECT_EQ(text(popup.values[0]), FormatString("%d(%d)", GetCreatureTraits(5)->attack, attack));
 
   s.creature.maxDamage = 5;
-  s.shownCount = 9;
+  s.Figure()->shownCount = 9;
   for (int spell : {41, 43, 50, 27}) {
     s.activeSpells.push_back(spell);
     s.spellDuration[spell] = 2;

@@ -309,8 +309,7 @@ TEST_F(CombatWindowTest, WalkingWithoutFramesDrawsNothingAndHoverShadeKeepsToIts
   field.FillRect(0, 0, field.GetWidth(), field.GetHeight(), kFieldColour);
   const std::vector<uint16_t> screenBefore = pixelsOf(back);
   combatStack& walker = bare.place(0, 0, HexFromColumnRow(4, 5), 3, 0, true);
-  walker.animGroup = 0;
-  walker.animFrame = 3;
+  walker.ShowPose(0, 3);
   walker.Draw(battle().hexes[walker.hex].x, battle().hexes[walker.hex].y, false);
   EXPECT_TRUE(pixelsOf(back) == screenBefore) << "the walker draws nothing";
 

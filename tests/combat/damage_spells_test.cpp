@@ -359,7 +359,9 @@ TEST_F(ChainLightningTest, FiveOfSixAtLevelTwoWithTheDamageHalving) {
   battle.CastChainLightning(row[0]->hex, 2, 0);
   EXPECT_EQ(damages(), (std::vector<int>{160, 80, 40, 20, 10, 0}));
   EXPECT_EQ(asSet(marked()), (std::set<combatStack*>{row[0], row[1], row[2], row[3], row[4]}));
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(row[i]->spellOverlay, 0) << "cleared by the reactions";
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(battle.Drawn().figures[row[i]->side][row[i]->index].spellOverlay, 0) << "cleared by the reactions";
+  }
   // Four jumps at levels 0 and 1.
   for (combatStack* stack : row) stack->damageOnTop = 0;
   battle.CastChainLightning(row[0]->hex, 1, 0);

@@ -116,7 +116,7 @@ TEST_F(FieldSpellsShownTest, ShownCastsEndAsHiddenOnes) {
   own.count = 5;
   battle.RaiseStack(own, 10000, false);
   EXPECT_EQ(own.count, own.initialCount);
-  EXPECT_EQ(own.spellOverlay, 0);
+  EXPECT_EQ(battle.Drawn().figures[own.side][own.index].spellOverlay, 0);
   battle.Close();
 }
 

@@ -109,6 +109,16 @@ TEST_F(FieldSpellsTest, AForceFieldIsMarkedAndRemovedKeepingItsEntry) {
   EXPECT_EQ(battle.hexes[78].obstacleIndex, -1);
 }
 
+TEST_F(FieldSpellsTest, AnEntryIsInPlaceUntilRemoved) {
+  obstacleEntry terrain;
+  terrain.hex = 40;
+  const int entry = battle.AddObstacle(terrain, kHexBlocked);
+  EXPECT_EQ(battle.obstacles[static_cast<size_t>(entry)].inPlace, 1);
+  battle.RemoveObstacle(entry);
+  EXPECT_EQ(battle.obstacles[static_cast<size_t>(entry)].inPlace, 0);
+  EXPECT_FALSE(battle.hexes[40].features & kHexObstacleAnchor);
+}
+
 TEST_F(FieldSpellsTest, WallsAreAimedWhereEveryPieceIsFree) {
   EXPECT_TRUE(battle.IsValidSpellTarget(12, 1, 95, 0, true, false));
   put(1, 0, 78);

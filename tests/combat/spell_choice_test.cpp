@@ -349,10 +349,10 @@ TEST_F(SpellChoiceTest, AreaPreviewGoldens) {
   for (const Case c : {Case{kFrostRing, "area_preview_20.png"}, Case{kFireBlast, "area_preview_22.png"}}) {
     SCOPED_TRACE(c.spell);
     battle.ShowAreaPreview(c.spell, 0, enemy.hex - 1);
-    EXPECT_EQ(battle.stacks[1][0].highlighted, 1) << "the stack beside the centre";
+    EXPECT_EQ(battle.Drawn().figures[1][0].highlighted, 1) << "the stack beside the centre";
     EXPECT_EQ(screen.CompareWithGolden(c.golden), "");
     battle.ClearAreaPreview();
-    EXPECT_EQ(battle.stacks[1][0].highlighted, 0);
+    EXPECT_EQ(battle.Drawn().figures[1][0].highlighted, 0);
   }
   battle.Close();
 }

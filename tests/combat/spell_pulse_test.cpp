@@ -32,8 +32,9 @@ const combatStack* gWatched = nullptr;
 // Each wait notes the watched stack's tint while its colour bit is set.
 void watchingDelay(uint32_t ms) {
   if (gSeen && gWatched && gWatched->TestFlags(kStackTintA | kStackTintB)) {
-    if (gSeen->empty() || gSeen->back().tint != gWatched->effectTint) {
-      gSeen->push_back({gWatched->effectTint, ScreenHarness::Now()});
+    const float tint = gWatched->ShownFigure().effectTint;
+    if (gSeen->empty() || gSeen->back().tint != tint) {
+      gSeen->push_back({tint, ScreenHarness::Now()});
     }
   }
   ScreenHarness::Advance(ms);

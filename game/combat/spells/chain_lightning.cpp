@@ -146,7 +146,9 @@ void combatManager::CastChainLightning(int firstHex, int level, int power) {
     current /= 2;
   }
   for (int s = 0; s < kCombatSides; ++s) {
-    for (int index = 0; index < kCreatureStacksPerSide; ++index) stacks[s][index].spellOverlay = spellMarks[s][index];
+    for (int index = 0; index < kCreatureStacksPerSide; ++index) {
+      Drawn().figures[s][index].spellOverlay = spellMarks[s][index];
+    }
   }
   const int reported = AdjustSpellDamage(base, kSpellChainLightning, caster, heroes[1 - side], nullptr, false);
   PlayReactions(gSpellTraits[kSpellChainLightning].animation, true);

@@ -85,12 +85,13 @@ int startStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides]
                      bool skipWincing) {
   int longest = 0;
   forEachMarkable(battle, [&](int side, int index, combatStack& stack) {
-    if (!marks[side][index] || (skipWincing && stack.animGroup == kGroupWince)) return;
+    stackFigure& figure = battle.Drawn().figures[side][index];
+    if (!marks[side][index] || (skipWincing && figure.animGroup == kGroupWince)) return;
     const bool alive = stack.count > 0;
     stack.PlaySound(alive ? kHitSoundSlot : kDeathSoundSlot);
-    stack.animGroup = alive ? kGroupWince : kGroupDeath;
-    stack.animFrame = 0;
-    longest = std::max(longest, framesOf(stack, stack.animGroup));
+    figure.animGroup = alive ? kGroupWince : kGroupDeath;
+    figure.animFrame = 0;
+    longest = std::max(longest, framesOf(stack, figure.animGroup));
   });
   return longest;
 }
@@ -100,12 +101,13 @@ int startStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides]
 void advanceStrikePoses(combatManager& battle, const uint8_t (&marks)[kCombatSides][kCreatureStacksPerSide]) {
   forEachMarkable(battle, [&](int side, int index, combatStack& stack) {
     if (!marks[side][index]) return;
-    if (stack.animGroup != kGroupWince && stack.animGroup != kGroupDeath) return;
-    if (stack.animFrame + 1 < framesOf(stack, stack.animGroup)) {
-      ++stack.animFrame;
-    } else if (stack.animGroup == kGroupWince) {
-      stack.animGroup = kGroupStanding;
-      stack.animFrame = 0;
+    stackFigure& figure = battle.Drawn().figures[side][index];
+    if (figure.animGroup != kGroupWince && figure.animGroup != kGroupDeath) return;
+    if (figure.animFrame + 1 < framesOf(stack, figure.animGroup)) {
+      ++figure.animFrame;
+    } else if (figure.animGroup == kGroupWince) {
+      figure.animGroup = kGroupStanding;
+      figure.animFrame = 0;
     }
   });
 }
@@ -235,7 +237,7 @@ void combatManager::CastTargetDamage(int spell, combatStack& target, int level, 
   const int damage = GetSpellDamage(spell, power, level, caster, enemy, &target, true);
   const int killed = target.TakeDamage(damage);
   const SampleHandle sound = spell == kSpellIceRay ? view.PlaySample("IceRayEx.wav") : gEmptySampleHandle;
-  target.spellOverlay = 1;
+  target.SetSpellOverlay(true);
   PlayReactions(animationOf(spell), true);
   view.LogDamage(SpellName(spell), 1, damage, &target, killed);
   if (spell == kSpellIceRay) WaitAndReleaseSample(sound, kSampleWaitMs);
@@ -308,8 +310,8 @@ void combatManager::CastArmageddon(int level, int power) {
     struck = true;
   });
   if (!IsBattleHidden()) showFireStorm(*this);
-  for (auto& side : stacks) {
-    for (combatStack& stack : side) stack.spellOverlay = 0;
+  for (auto& side : Drawn().figures) {
+    for (stackFigure& figure : side) figure.spellOverlay = 0;
   }
   finishMarkedDeaths(*this, spellMarks);
   if (struck) {
@@ -324,8 +326,8 @@ void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCr
     const int effectFrames = sprite ? sprite->FrameCount(0) : 0;
     int frames = effectFrames;
     if (sprite) {
-      forEachMarkable(*this, [&](int side, int index, combatStack& stack) {
-        if (marks[side][index]) stack.spellOverlay = 1;
+      forEachMarkable(*this, [&](int side, int index, combatStack&) {
+        if (marks[side][index]) Drawn().figures[side][index].spellOverlay = 1;
       });
     }
     if (withPoses) frames = std::max(frames, startStrikePoses(*this, marks, true));
@@ -335,8 +337,8 @@ void combatManager::AnimateMarkedStacks(const uint8_t (&marks)[kCombatSides][kCr
       if (i + 1 < effectFrames) Drawn().effectFrame = i;
       DrawBattlefield(true, false, false, kMarkedFrameTime, true, true);
     }
-    for (auto& side : stacks) {
-      for (combatStack& stack : side) stack.spellOverlay = 0;
+    for (auto& side : Drawn().figures) {
+      for (stackFigure& figure : side) figure.spellOverlay = 0;
     }
   }
   finishMarkedDeaths(*this, marks);

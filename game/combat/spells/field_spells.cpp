@@ -63,6 +63,7 @@ obstacleEntry spellEntry(int spell, int level, int hex, int side) {
   obstacleEntry entry;
   entry.kind = SpellObstacleKind(spell, level);
   entry.sprite = entry.kind ? ResourceManager::GetSprite(entry.kind->spriteName) : nullptr;
+  entry.inPlace = entry.sprite ? 1 : 0;
   entry.hex = static_cast<uint8_t>(hex);
   entry.ownerSide = static_cast<uint8_t>(side);
   return entry;
@@ -153,7 +154,7 @@ bool combatManager::TriggerLandMine(combatStack& stack, int hex, bool moving) {
   view.LogDamage(SpellName(kSpellLandMine), 1, damage, &stack, killed);
   RemoveObstacle(index);
   const SampleHandle sound = view.PlaySample("landkill.wav");
-  if (!IsBattleHidden()) stack.spellOverlay = 1;
+  if (!IsBattleHidden()) stack.SetSpellOverlay(true);
   PlayReactions(kMineBlastEffect, true);
   WaitAndReleaseSample(sound, kSampleWaitMs);
   if (stack.count > 0 && moving) stack.PlaySound(kWalkingSoundSlot);

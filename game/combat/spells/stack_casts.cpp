@@ -77,7 +77,9 @@ void PulseStackColours(combatManager& battle, int spell, const std::vector<comba
   };
   for (combatStack* stack : stacks) stack->creature.flags |= bit;
   for (float tint : tints) {
-    for (combatStack* stack : stacks) stack->effectTint = tint;
+    for (combatStack* stack : stacks) {
+      if (stackFigure* figure = stack->Figure()) figure->effectTint = tint;
+    }
     markAll();
     battle.DrawBattlefield(true, true, false, kPulseFrameTime, true, true);
   }
@@ -133,7 +135,7 @@ void CastDispel(const spellCast& cast) {
   battle.AnimateMarkedStacks(battle.spellMarks, animationOf(kSpellDispel), false);
   for (size_t entry = 0; entry < battle.obstacles.size(); ++entry) {
     const obstacleEntry& obstacle = battle.obstacles[entry];
-    if (!obstacle.sprite || !IsValidHex(obstacle.hex)) continue;
+    if (!obstacle.inPlace || !IsValidHex(obstacle.hex)) continue;
     if (!(battle.hexes[obstacle.hex].features & kDispelledFeatures)) continue;
     const int effect = obstacle.expiryEffect;
     const int hex = obstacle.hex;

@@ -206,12 +206,9 @@ void combatManager::RaiseStack(combatStack& stack, int hitPoints, bool temporary
   view.Log(raised == 1 ? kTextRaisedOne : kTextRaisedMany, raised,
            creatureName(stack.creatureType, raised).c_str());
   view.AnimateRaising(stack);
-  stack.spellOverlay = 0;
+  stack.SetSpellOverlay(false);
   stack.creature.flags &= ~kStackDead;
-  if (stack.animGroup == kGroupDeath) {
-    stack.animGroup = kGroupStanding;
-    stack.animFrame = 0;
-  }
+  if (stack.ShownFigure().animGroup == kGroupDeath) stack.ShowPose(kGroupStanding, 0);
   view.Redraw();
 }
 
@@ -238,7 +235,7 @@ void combatManager::CastSacrifice(int hex, int victimHex, int power, int level, 
   const int amount = toInt(each * victim->count);
   victim->TakeDamage(toInt(int64_t{victim->count} * victim->creature.hitPoints));
   victim->creature.flags |= kStackNoCorpse;
-  victim->spellOverlay = 1;
+  victim->SetSpellOverlay(true);
   AnnounceSpell(creature, kSpellSacrifice, victim);
   PlayReactions(kSacrificeEffect, true);
   RaiseStack(*target, amount, false);
@@ -341,15 +338,16 @@ void combatManager::AnimateRaising(combatStack& stack) {
   CSprite* effect = GetEffectSprite(Drawn(), traitsOf(kSpellResurrect).animation);
   const int effectFrames = effect ? effect->FrameCount(0) : 0;
   const int deathFrames = stack.sprite ? stack.sprite->FrameCount(kGroupDeath) : 0;
-  stack.spellOverlay = 1;
+  stack.SetSpellOverlay(true);
+  stackFigure* figure = stack.Figure();
   for (int i = 0; i < std::max(effectFrames, deathFrames); ++i) {
     Drawn().effectFrame = i;
-    if (stack.animGroup == kGroupDeath) {
+    if (figure && figure->animGroup == kGroupDeath) {
       if (i < deathFrames) {
-        stack.animFrame = deathFrames - 1 - i;
+        figure->animFrame = deathFrames - 1 - i;
       } else {
-        stack.animGroup = kGroupStanding;
-        stack.animFrame = 0;
+        figure->animGroup = kGroupStanding;
+        figure->animFrame = 0;
       }
     }
     DrawBattlefield(true, false, false, kRaisingFrameMs, true, true);
