@@ -240,6 +240,9 @@ TCampaignBrief::TCampaignBrief(bool viewOnly) : heroWindow(0, 0, kWidth, kHeight
   if (!viewOnly) SetWidgetFlags(kBriefBegin, kWidgetDisabled);
 
   if (!viewOnly) {
+    // None chosen until a scenario may be: a briefing with none to choose
+    // does not act on the one an earlier briefing chose.
+    gCampaignBriefChosen = -1;
     for (int i = 0; i < count; ++i) {
       if (!selectable(i)) continue;
       gCampaignBriefChosen = i;
@@ -407,11 +410,12 @@ int HandleCampaignBriefEvent(TCampaignBrief& brief, uiEvent* event) {
       brief.SelectScenario(id < kBriefRegionChosenFirst ? id - kBriefRegionOpenFirst : id - kBriefRegionChosenFirst);
       return kEventTaken;
     }
-    if (!viewOnly && id >= kBriefBonusFirst && id < kBriefBonusFirst + brief.BonusCount()) {
+    const bool chosen = selectable(gCampaignBriefChosen);
+    if (!viewOnly && chosen && id >= kBriefBonusFirst && id < kBriefBonusFirst + brief.BonusCount()) {
       brief.ChooseBonus(id - kBriefBonusFirst);
       return kEventTaken;
     }
-    if (!viewOnly && id == kBriefBegin && gGame->campaign.bonusChoice >= 0) {
+    if (!viewOnly && chosen && id == kBriefBegin && gGame->campaign.bonusChoice >= 0) {
       const bool begun = BeginCampaignScenario(gCampaignBriefChosen);
       return endWindow(event, begun ? kBriefBegin : kBriefCancel);
     }

@@ -224,6 +224,25 @@ TEST_F(CampaignBriefing, OnlyScenariosWhoseNeedsAreWonMayBeChosenAndBeginWaitsFo
   EXPECT_NE(again.FindWidget(kBriefRegionWonFirst + 0), nullptr);
 }
 
+// A briefing with no scenario to choose (every one won, or needs that go
+// round in a circle in a damaged file) takes no bonus and does not begin:
+// it does not fall back on the scenario an earlier briefing chose.
+TEST_F(CampaignBriefing, WithNoScenarioToChooseNoBonusIsTakenAndBeginDoesNothing) {
+  state().campaignId = 0;
+  for (int i = 0; i < campaignState::kScenarios; ++i) state().scenarioWon[0][i] = 1;
+  gCampaignBriefChosen = 1;
+  TCampaignBrief brief(false);
+  ASSERT_TRUE(selectable(state()).empty());
+  EXPECT_EQ(gCampaignBriefChosen, -1);
+  screen.MoveTo(300, 590);
+  passFlash();
+  screen.Click(599 + 30, 455 + 30);  // where the second bonus stands
+  screen.Click(476 + 70, 536 + 20);  // Begin
+  screen.Click(624 + 70, 536 + 20);  // Cancel
+  EXPECT_EQ(brief.DoModal(), kBriefCancel);
+  EXPECT_EQ(state().bonusChoice, -1);
+}
+
 TEST_F(CampaignBriefing, TheLastNeutralScenarioShowsNoFlagsUntilABonus) {
   state().campaignId = 2;
   state().scenarioWon[2][0] = state().scenarioWon[2][1] = 1;
