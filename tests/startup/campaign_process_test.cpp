@@ -23,8 +23,8 @@ using namespace testing_support;
 
 namespace {
 
-// The campaign window's cancel button and its first campaign; the briefing's second bonus and
-// its Begin.
+// The campaign window's cancel button and its first campaign; the
+// briefing's second bonus and its Begin.
 constexpr int kCampaignCancelX = 658, kCampaignCancelY = 480, kCampaignCancelWidth = 132, kCampaignCancelHeight = 106;
 constexpr int kFirstCampaignX = 190, kFirstCampaignY = 130;
 constexpr int kSecondBonusX = 629, kSecondBonusY = 485;
@@ -121,12 +121,12 @@ TEST(CampaignProcess, AWonScenarioCarriesItsHeroesIntoTheNextAndItsSaveReturnsTo
   game.toTheGameTypes();
   // The campaign window fills the screen where the game types showed
   // beside the menu's picture: its cancel button stands over both.
-  const std::vector<uint32_t> types = game.pixels(kCampaignCancelX, kCampaignCancelY, kCampaignCancelWidth, kCampaignCancelHeight);
+  auto cancelButton = [&] {
+    return game.pixels(kCampaignCancelX, kCampaignCancelY, kCampaignCancelWidth, kCampaignCancelHeight);
+  };
+  const std::vector<uint32_t> types = cancelButton();
   game.typeKey(XK_c);
-  ASSERT_TRUE(game.waitFor(
-      [&] { return game.pixels(kCampaignCancelX, kCampaignCancelY, kCampaignCancelWidth, kCampaignCancelHeight) != types; },
-      60))
-      << "the campaign window came up";
+  ASSERT_TRUE(game.waitFor([&] { return cancelButton() != types; }, 60)) << "the campaign window came up";
   settle(1500);
   const std::vector<uint32_t> campaignPanel = panel(game);
   std::vector<uint32_t> firstBriefing;

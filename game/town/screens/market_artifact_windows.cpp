@@ -314,8 +314,8 @@ void TSellArtifactWindow::Update(bool updateScreen) {
                                          resourceName(market.target), artifactName(sold.id));
   const std::string caption =
       FormatString(text(kTextHerosArtifacts).c_str(), market.trader ? market.trader->name : "");
-  UpdateTexts(GetBuildingName(2, kBuildingSpecial), caption, text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
-              kTextBeforeDeal);
+  UpdateTexts(GetBuildingName(2, kBuildingSpecial), caption, text(kTextAvailableForTrade), complete, offer,
+              kTextAfterDeal, kTextBeforeDeal);
   if (complete) {
     for (int item : {kMarketDeal, kMarketGivenAmount, kMarketTargetPicture, kMarketReceivedAmount,
                      kMarketSoldArtifact}) {

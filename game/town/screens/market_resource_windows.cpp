@@ -414,8 +414,8 @@ void TSellCreatureWindow::Update(bool updateScreen) {
   const std::string offer = FormatString(text(kTextCreatureOffer).c_str(), static_cast<int>(r), units(r).c_str(),
                                          resourceName(market.target), static_cast<int>(g), creatureName);
   const std::string caption = FormatString(text(kTextHerosArmy).c_str(), market.trader ? market.trader->name : "");
-  UpdateTexts(GetBuildingName(6, kBuildingSpecial2), caption, text(kTextAvailableForTrade), complete, offer, kTextAfterDeal,
-              kTextBeforeDeal);
+  UpdateTexts(GetBuildingName(6, kBuildingSpecial2), caption, text(kTextAvailableForTrade), complete, offer,
+              kTextAfterDeal, kTextBeforeDeal);
   if (complete) {
     for (int item : {kMarketDeal, kMarketMaximum, kMarketGivenAmount, kMarketTargetPicture, kMarketReceivedAmount,
                      kMarketSoldCreature}) {
